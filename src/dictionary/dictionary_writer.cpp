@@ -1,5 +1,7 @@
 #include "dictionary_writer.h"
 
+#include "schema.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -16,10 +18,6 @@
 namespace kodrevina {
 
 namespace {
-
-// Must stay word for word the condition the reader draws with, or the draw index goes unused.
-const QString drawable = QStringLiteral(
-    "typeof(Reci) = 'text' AND length(Reci) BETWEEN 1 AND 12 AND Reci NOT GLOB '*[^A-Za-z]*'");
 
 QString connectionName()
 {
@@ -42,7 +40,7 @@ std::optional<QString> fillDatabase(QSqlDatabase &db, const std::array<std::set<
     if (!db.transaction())
         return db.lastError().text();
     for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
-        const QString table = QStringLiteral("\"%1\"").arg(n);
+        const QString table = schema::tableName(n);
         if (auto error = run(QStringLiteral("CREATE TABLE %1 (Reci TEXT NOT NULL)").arg(table)))
             return error;
         QSqlQuery insert(db);
@@ -54,7 +52,7 @@ std::optional<QString> fillDatabase(QSqlDatabase &db, const std::array<std::set<
                 return insert.lastError().text();
         }
         // The draw walks the drawable words in order; the lookup compares upper-cased words.
-        if (auto error = run(QStringLiteral("CREATE INDEX \"draw_%1\" ON %2 (Reci) WHERE %3").arg(n).arg(table, drawable)))
+        if (auto error = run(QStringLiteral("CREATE INDEX \"draw_%1\" ON %2 (Reci) WHERE %3").arg(n).arg(table, schema::drawable)))
             return error;
         if (auto error = run(QStringLiteral("CREATE INDEX \"upper_%1\" ON %2 (upper(Reci))").arg(n).arg(table)))
             return error;

@@ -1,5 +1,7 @@
 #include "sql_dictionary.h"
 
+#include "schema.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,13 +14,8 @@ namespace kodrevina {
 
 namespace {
 
-// A drawable word: text of 1 to 12 letters A-Z in either case. The builder's partial
-// index carries the same condition, so the draw walks that index when it is there.
-const QString drawable = QStringLiteral(
-    "typeof(Reci) = 'text' AND length(Reci) BETWEEN 1 AND 12 AND Reci NOT GLOB '*[^A-Za-z]*'");
-
-// Table names only ever come from a length the program computed.
-QString tableName(int length) { return QLatin1Char('"') + QString::number(length) + QLatin1Char('"'); }
+using schema::drawable;
+using schema::tableName;
 
 QString nextConnectionName()
 {

@@ -1,0 +1,20 @@
+#pragma once
+
+// The shape of a dictionary file, shared by the code that writes it and the code that reads it.
+
+#include <QLatin1Char>
+#include <QString>
+
+namespace kodrevina::schema {
+
+// A word a game can draw: text of 1 to 12 letters A-Z in either case. The writer builds a
+// partial index with exactly this condition, and the reader draws with it, so the draw
+// walks that index; on a file without it the answer is the same, only slower.
+inline const QString drawable = QStringLiteral(
+    "typeof(Reci) = 'text' AND length(Reci) BETWEEN 1 AND 12 AND Reci NOT GLOB '*[^A-Za-z]*'");
+
+// Tables are named by the word length. Their names only ever come from a length the
+// program computed, never from text.
+inline QString tableName(int length) { return QLatin1Char('"') + QString::number(length) + QLatin1Char('"'); }
+
+} // namespace kodrevina::schema
