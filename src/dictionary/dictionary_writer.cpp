@@ -95,7 +95,7 @@ std::optional<QString> DictionaryWriter::write(const QString &path, const QStrin
     }
     QSqlDatabase::removeDatabase(name);
     if (error)
-        return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(temporaryPath), *error);
+        return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(target.absoluteFilePath()), *error);
 
     std::error_code renameError;
     std::filesystem::rename(temporaryPath.toStdString(), target.absoluteFilePath().toStdString(), renameError);
