@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing {
@@ -94,6 +95,88 @@ public:
 
     std::vector<Switch> switches;
     std::vector<kodrevina::FocusTarget> focus;
+};
+
+// Queues the draws of one new game in the order the game makes them: the word's length, its
+// position k among count words, one draw per filler letter, then a shuffle in which every slot
+// swaps with itself. The slots then read the upper-cased word followed by the fillers.
+inline void queueNewGame(ScriptedRandom &random, int length, int k, int count, std::string_view fillers = {})
+{
+    random.queuePick(length, kodrevina::Game::minWordLength, kodrevina::slotCount);
+    random.queuePick(k, 0, count - 1);
+    for (const char letter : fillers)
+        random.queuePick(letter, 'A', 'Z');
+    for (int i = 0; i < kodrevina::slotCount; ++i)
+        random.queuePick(i, 0, kodrevina::slotCount - 1);
+}
+
+// A game whose slots read N E Z A B O R A V N I K (slot 0 to 11), drawn from the stored word
+// "Nezaboravnik"; the words also know "zaboravni" and "ne". The time bar grows in a 99-pixel
+// track, as in the window.
+struct ScriptedGame {
+    static constexpr int trackWidth = 99;
+
+    FakeWords words;
+    ScriptedRandom random;
+    RecordingObserver observer;
+    kodrevina::Game game{words, random, trackWidth, &observer};
+
+    ScriptedGame()
+    {
+        words.add("ne");
+        words.add("zaboravni");
+        words.add("Nezaboravnik");
+        newGame();
+    }
+
+    void newGame()
+    {
+        queueNewGame(random, kodrevina::slotCount, 0, 1);
+        game.newGame();
+    }
+    void revealAll()
+    {
+        game.startStop();
+        for (int i = 0; i < kodrevina::slotCount; ++i)
+            game.startStop();
+    }
+    void type(std::string_view keys)
+    {
+        for (const char key : keys)
+            game.keyPress(key);
+    }
+    void tick(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            game.clockTick();
+    }
+
+    // Plays on from a freshly drawn game into the phase: answering has "NE" typed and five
+    // ticks gone, judged has judged that, timedOut has let that run out.
+    void reach(kodrevina::Phase phase)
+    {
+        using kodrevina::Phase;
+        switch (phase) {
+        case Phase::drawn:
+            break;
+        case Phase::revealing:
+            game.startStop();
+            break;
+        case Phase::answering:
+            revealAll();
+            type("NE");
+            tick(5);
+            break;
+        case Phase::judged:
+            reach(Phase::answering);
+            game.keyPress(13);
+            break;
+        case Phase::timedOut:
+            reach(Phase::answering);
+            tick(kodrevina::Game::answerTicks - game.clockTicks());
+            break;
+        }
+    }
 };
 
 } // namespace testing

@@ -1,4 +1,585 @@
+// The window driven through real events: mouse clicks on the labels, keys on the widget
+// with the focus, and timer ticks fired by hand. The words and the randomness are
+// scripted, so the slot letters of every game are known.
+
+#include "clickable_label.h"
+#include "form1.h"
+#include "scripted.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QtTest>
-class T : public QObject { Q_OBJECT private slots: void placeholder() {} };
-QTEST_MAIN(T)
+
+#include <memory>
+
+using testing::FakeWords;
+using testing::queueNewGame;
+using testing::ScriptedRandom;
+
+namespace {
+
+// The first game's word; with the shuffle scripted to leave every letter in place the
+// slots hold N A P R E D O V A N J E.
+const QString firstWord = QStringLiteral("napredovanje");
+
+const QColor windowBack(128, 128, 255);
+const QColor controlBack(192, 192, 255);
+
+// One started window; its game is "napredovanje".
+struct Window {
+    ScriptedRandom *random = nullptr;
+    std::unique_ptr<Form1> form;
+
+    Window()
+    {
+        auto words = std::make_unique<FakeWords>(std::map<int, std::vector<std::string>>{
+            {6, {"napred"}}, {9, {"kompjuter"}}, {12, {firstWord.toStdString()}}});
+        auto script = std::make_unique<ScriptedRandom>();
+        random = script.get();
+        queueNewGame(*random, 12, 0, 1);
+        form = std::make_unique<Form1>(std::move(words), std::move(script));
+        form->startUp();
+    }
+
+    template <typename W = QWidget> W *find(const char *name) const
+    {
+        return form->findChild<W *>(QString::fromLatin1(name));
+    }
+    QLineEdit *input() const { return find<QLineEdit>("txtInput"); }
+    QString text(const char *name) const
+    {
+        if (const auto *label = find<QLabel>(name))
+            return label->text();
+        return find<QLineEdit>(name)->text();
+    }
+    QString slotCaptions() const
+    {
+        QString captions;
+        for (int i = 0; i < kodrevina::slotCount; ++i)
+            captions += text(("lblSlovo" + QByteArray::number(i)).constData());
+        return captions;
+    }
+    bool timerOn(const char *name) const { return find<QTimer>(name)->isActive(); }
+
+    // A tick of a running timer, as the event loop would deliver it; a stopped timer has
+    // no tick to give.
+    bool fire(const char *name) const
+    {
+        QTimer *timer = find<QTimer>(name);
+        if (!timer || !timer->isActive())
+            return false;
+        return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    }
+    bool fireClock(int ticks) const
+    {
+        for (int i = 0; i < ticks; ++i) {
+            if (!fire("Vreme"))
+                return false;
+        }
+        return true;
+    }
+
+    void click(const char *name, Qt::MouseButton button = Qt::LeftButton) const
+    {
+        QTest::mouseClick(find(name), button);
+    }
+    // Start and twelve Stops: every slot shown, the answer box open.
+    void revealAll() const
+    {
+        for (int i = 0; i <= kodrevina::slotCount; ++i)
+            click("lblStartStop");
+    }
+
+    // The game's box and the widget must always agree.
+    bool inputInSync() const { return input()->text().toStdString() == form->game().controls().txtInput.text(); }
+};
+
+// Plays a small key script on the widget with the focus: letters, digits and '.' are
+// typed; '<' '>' '^' '$' are Left, Right, Home, End; '{' '}' are Shift+Left/Right;
+// '#' is Backspace and '~' Delete.
+void playKeys(const QString &script)
+{
+    for (const QChar ch : script) {
+        QWidget *target = QApplication::focusWidget();
+        switch (ch.toLatin1()) {
+        case '<': QTest::keyClick(target, Qt::Key_Left); break;
+        case '>': QTest::keyClick(target, Qt::Key_Right); break;
+        case '^': QTest::keyClick(target, Qt::Key_Home); break;
+        case '$': QTest::keyClick(target, Qt::Key_End); break;
+        case '{': QTest::keyClick(target, Qt::Key_Left, Qt::ShiftModifier); break;
+        case '}': QTest::keyClick(target, Qt::Key_Right, Qt::ShiftModifier); break;
+        case '#': QTest::keyClick(target, Qt::Key_Backspace); break;
+        case '~': QTest::keyClick(target, Qt::Key_Delete); break;
+        default: QTest::keyClick(target, ch.toLatin1()); break;
+        }
+    }
+}
+
+enum class Route { ctrlV, shiftInsert, setText, insert, drop, inputMethod };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Route)
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void looks()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Kodrevina - Demo"));
+        QCOMPARE(w.form->size(), QSize(372, 171));
+        QCOMPARE(w.form->minimumSize(), QSize(372, 171));
+        QCOMPARE(w.form->maximumSize(), QSize(372, 171));
+        const Qt::WindowFlags flags = w.form->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+
+        const QImage shot = w.form->grab().toImage();
+        QCOMPARE(shot.size() / shot.devicePixelRatio(), QSize(372, 171));
+        const auto pixel = [&](int x, int y) {
+            return shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio()).rgb();
+        };
+        QCOMPARE(pixel(5, 5), windowBack.rgb());        // free window area
+        QCOMPARE(pixel(10 + 5, 20 + 5), controlBack.rgb()); // inside lblSlovo0
+        QCOMPARE(pixel(260 + 60, 110 + 10), windowBack.rgb()); // the empty track
+
+        for (const char *name : {"txtInput", "txtNajduza"}) {
+            const auto *box = w.find<QLineEdit>(name);
+            QCOMPARE(box->maxLength(), 15);
+            QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        }
+
+        QCOMPARE(w.find<QTimer>("Timor")->interval(), 10);
+        QCOMPARE(w.find<QTimer>("Vreme")->interval(), 999);
+        QCOMPARE(w.find<QTimer>("infoTimer")->interval(), 1600);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("picSlova") << "Form1" << QRect(10, 20, 240, 21);
+        for (int i = 0; i < kodrevina::slotCount; ++i)
+            QTest::addRow("lblSlovo%d", i) << "picSlova" << QRect(20 * i, 0, 21, 21);
+        QTest::newRow("txtInput") << "Form1" << QRect(10, 50, 241, 25);
+        QTest::newRow("Label1") << "Form1" << QRect(10, 80, 191, 21);
+        QTest::newRow("txtNajduza") << "Form1" << QRect(10, 100, 241, 25);
+        QTest::newRow("lblStartStop") << "Form1" << QRect(10, 140, 101, 25);
+        QTest::newRow("lblInfo") << "Form1" << QRect(130, 140, 231, 21);
+        QTest::newRow("lblNova") << "Form1" << QRect(260, 20, 101, 25);
+        QTest::newRow("lblIzlaz") << "Form1" << QRect(260, 50, 101, 25);
+        QTest::newRow("picBack1") << "Form1" << QRect(270, 80, 91, 21);
+        QTest::newRow("Label2") << "picBack1" << QRect(0, 0, 41, 21);
+        QTest::newRow("lblPoeni") << "picBack1" << QRect(50, 0, 31, 21);
+        QTest::newRow("picVreme") << "Form1" << QRect(260, 110, 101, 21);
+    }
+    void layout()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QRect, rect);
+        Window w;
+        const QWidget *control = w.find(QTest::currentDataTag());
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), rect);
+        QVERIFY(control->isVisible());
+    }
+
+    void captionsAndFonts_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("lblSlovo0") << "" << 9.75 << true;
+        QTest::newRow("lblSlovo11") << "" << 9.75 << true;
+        QTest::newRow("txtInput") << "" << 11.25 << true;
+        QTest::newRow("txtNajduza") << "" << 11.25 << true;
+        QTest::newRow("Label1") << "Racunar je sastavio rec:" << 11.25 << true;
+        QTest::newRow("lblInfo") << "" << 11.25 << true;
+        QTest::newRow("Label2") << "Poeni:" << 11.25 << true;
+        QTest::newRow("lblPoeni") << "0" << 11.25 << true;
+        QTest::newRow("lblStartStop") << "Start" << 12.0 << false;
+        QTest::newRow("lblNova") << "Nova" << 12.0 << false;
+        QTest::newRow("lblIzlaz") << "Izlaz" << 12.0 << false;
+    }
+    void captionsAndFonts()
+    {
+        QFETCH(QString, caption);
+        QFETCH(qreal, points);
+        QFETCH(bool, bold);
+        Window w;
+        QCOMPARE(w.text(QTest::currentDataTag()), caption);
+        const QFont font = w.find(QTest::currentDataTag())->font();
+        QCOMPARE(font.pointSizeF(), points);
+        QCOMPARE(font.bold(), bold);
+        QVERIFY2(font.family() == "Comic Sans MS" || font.family() == "Comic Neue", qPrintable(font.family()));
+    }
+
+    // What a press on "Nova" counts as a click, in the middle of an answer.
+    void novaClicks_data()
+    {
+        QTest::addColumn<bool>("rightButton");
+        QTest::addColumn<bool>("releasedOutside");
+        QTest::addColumn<bool>("newGame");
+        QTest::newRow("left click") << false << false << true;
+        QTest::newRow("right click") << true << false << false;
+        QTest::newRow("dragged off the label") << false << true << false;
+    }
+    void novaClicks()
+    {
+        QFETCH(bool, rightButton);
+        QFETCH(bool, releasedOutside);
+        QFETCH(bool, newGame);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        QTest::keyClick(w.input(), 'a');
+        QVERIFY(w.fireClock(3));
+        queueNewGame(*w.random, 9, 0, 1, "BCD");
+
+        auto *nova = w.find("lblNova");
+        const Qt::MouseButton button = rightButton ? Qt::RightButton : Qt::LeftButton;
+        QTest::mousePress(nova, button);
+        QTest::mouseRelease(nova, button, {}, releasedOutside ? QPoint(-5, -5) : nova->rect().center());
+
+        if (!newGame) {
+            QCOMPARE(w.form->game().computerWord(), firstWord.toStdString());
+            QCOMPARE(w.input()->text(), QStringLiteral("A"));
+            QVERIFY(w.timerOn("Vreme"));
+            return;
+        }
+        QCOMPARE(w.form->game().computerWord(), std::string("kompjuter"));
+        QCOMPARE(w.random->pending(), std::size_t(0));
+        QCOMPARE(w.slotCaptions(), QString());
+        QCOMPARE(w.input()->text(), QString());
+        QVERIFY(!w.input()->isEnabled());
+        QVERIFY(!w.timerOn("Vreme"));
+        QCOMPARE(w.find("picProgres")->width(), 0);
+        QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
+        QVERIFY(w.find("lblStartStop")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.find("picSlova"));
+        w.revealAll();
+        QCOMPARE(w.slotCaptions(), QStringLiteral("KOMPJUTERBCD"));
+    }
+
+    void startStopClicks()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.click("lblStartStop");
+        QCOMPARE(w.text("lblStartStop"), QStringLiteral("Stop"));
+        QVERIFY(w.timerOn("Timor"));
+        for (int i = 0; i < kodrevina::slotCount; ++i)
+            w.click("lblStartStop");
+        QCOMPARE(w.slotCaptions(), firstWord.toUpper());
+        QVERIFY(!w.timerOn("Timor"));
+        QVERIFY(w.timerOn("Vreme"));
+        QVERIFY(!w.find("lblStartStop")->isEnabled());
+
+        // Disabled: the click is lost, the answer goes on undisturbed.
+        w.click("lblStartStop");
+        QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
+        QVERIFY(!w.timerOn("Timor"));
+        QVERIFY(w.timerOn("Vreme"));
+        QCOMPARE(w.form->game().revealPos(), kodrevina::slotCount);
+        QVERIFY(w.input()->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), w.input());
+    }
+
+    void izlazCloses()
+    {
+        Window w;
+        QVERIFY(w.form->isVisible());
+        w.click("lblIzlaz");
+        QVERIFY(!w.form->isVisible());
+    }
+
+    void spaceReveals()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QCOMPARE(QApplication::focusWidget(), w.find("picSlova"));
+
+        // The press alone does nothing; the release starts.
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.text("lblStartStop"), QStringLiteral("Stop"));
+        QVERIFY(w.timerOn("Timor"));
+
+        // While the flicker runs the slot to be shown changes its letter.
+        w.random->queuePick('K', 65, 90);
+        QVERIFY(w.fire("Timor"));
+        QCOMPARE(w.text("lblSlovo0"), QStringLiteral("K"));
+
+        for (int i = 0; i < kodrevina::slotCount; ++i) {
+            QCOMPARE(w.form->game().revealPos(), i);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(w.text(("lblSlovo" + QByteArray::number(i)).constData()), firstWord.mid(i, 1).toUpper());
+        }
+        QCOMPARE(w.slotCaptions(), firstWord.toUpper());
+        QVERIFY(!w.timerOn("Timor"));
+        QVERIFY(w.timerOn("Vreme"));
+        QCOMPARE(QApplication::focusWidget(), w.input());
+
+        // Space in the answer box is no letter, and the Stop it would be is over.
+        QTest::keyClick(w.input(), 'a');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(w.input()->text(), QStringLiteral("A"));
+        QVERIFY(w.inputInSync());
+        QCOMPARE(w.form->game().revealPos(), kodrevina::slotCount);
+        QVERIFY(w.timerOn("Vreme"));
+    }
+
+    void heldSpace()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.click("lblStartStop");
+        QWidget *target = QApplication::focusWidget();
+        // A held key repeats as release/press pairs marked auto-repeat, then one real release.
+        QTest::simulateEvent(target, true, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false);
+        for (int i = 0; i < 5; ++i) {
+            QTest::simulateEvent(target, false, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QTest::simulateEvent(target, true, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        }
+        QCOMPARE(w.form->game().revealPos(), 0);
+        QTest::simulateEvent(target, false, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false);
+        QCOMPARE(w.form->game().revealPos(), 1);
+        QCOMPARE(w.slotCaptions(), QStringLiteral("N"));
+    }
+
+    void spaceWithModifier_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Shift") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+    void spaceWithModifier()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, modifiers);
+        QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
+        QVERIFY(!w.timerOn("Timor"));
+
+        w.click("lblStartStop");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, modifiers);
+        QCOMPARE(w.form->game().revealPos(), 0);
+        QCOMPARE(w.slotCaptions(), QString());
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("small letter goes in as capital") << "a" << "A";
+        QTest::newRow("letter no slot holds") << "b" << "";
+        QTest::newRow("letter beyond its slots") << "aaa" << "AA";
+        QTest::newRow("digit") << "1" << "";
+        QTest::newRow("whole word") << "napredovanje" << "NAPREDOVANJE";
+        QTest::newRow("every slot used") << "napredovanjea" << "NAPREDOVANJE";
+        QTest::newRow("full stops up to the box's length") << "napredovanje...." << "NAPREDOVANJE...";
+        QTest::newRow("backspace frees the slot") << "ap#p" << "AP";
+        QTest::newRow("delete frees the slot") << "ap<~p" << "AP";
+        QTest::newRow("arrows, home and end move the cursor") << "ae<p^n$d" << "NAPED";
+        QTest::newRow("right arrow") << "ae^>p" << "APE";
+        QTest::newRow("typing goes on where the last letter went") << "ae<pr" << "APRE";
+        QTest::newRow("typing replaces the selection") << "nap{r" << "NAR";
+        QTest::newRow("replaced letter is freed") << "ap{p" << "AP";
+        QTest::newRow("refused letter keeps the selection") << "nap{bd" << "NAD";
+        QTest::newRow("backspace removes the selection") << "nap^}}#" << "P";
+    }
+    void typing()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        QCOMPARE(QApplication::focusWidget(), w.input());
+        playKeys(keys);
+        QCOMPARE(w.input()->text(), expected);
+        QVERIFY(w.inputInSync());
+    }
+
+    // Text that comes by any way other than typing meets the same letter rule. The box
+    // holds "NA" when it arrives.
+    void otherInput_data()
+    {
+        QTest::addColumn<Route>("route");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Ctrl+V") << Route::ctrlV << "XYZ" << "NA";
+        QTest::newRow("Shift+Insert") << Route::shiftInsert << "XYZ" << "NA";
+        QTest::newRow("set text, letter no slot holds") << Route::setText << "NAB" << "NA";
+        QTest::newRow("set text, letter beyond its slots") << Route::setText << "NAAA" << "NA";
+        QTest::newRow("set text that fits") << Route::setText << "nap" << "NAP";
+        QTest::newRow("inserted as a middle click does") << Route::insert << "B" << "NA";
+        QTest::newRow("inserted letter that fits") << Route::insert << "p" << "NAP";
+        QTest::newRow("dropped") << Route::drop << "B" << "NA";
+        QTest::newRow("input method") << Route::inputMethod << "B" << "NA";
+    }
+    void otherInput()
+    {
+        QFETCH(Route, route);
+        QFETCH(QString, offered);
+        QFETCH(QString, expected);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        QLineEdit *box = w.input();
+        QTest::keyClicks(box, QStringLiteral("na"));
+        QCOMPARE(box->text(), QStringLiteral("NA"));
+
+        switch (route) {
+        case Route::ctrlV:
+        case Route::shiftInsert:
+            QApplication::clipboard()->setText(offered);
+            QTest::keyClick(box, route == Route::ctrlV ? Qt::Key_V : Qt::Key_Insert,
+                            route == Route::ctrlV ? Qt::ControlModifier : Qt::ShiftModifier);
+            break;
+        case Route::setText: box->setText(offered); break;
+        case Route::insert: box->insert(offered); break;
+        case Route::drop: {
+            QMimeData data;
+            data.setText(offered);
+            const QPointF at = box->rect().center();
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+            QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &move);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &drop);
+            break;
+        }
+        case Route::inputMethod: {
+            QInputMethodEvent event;
+            event.setCommitString(offered);
+            QApplication::sendEvent(box, &event);
+            break;
+        }
+        }
+        QCOMPARE(box->text(), expected);
+        QVERIFY(w.inputInSync());
+        // Typing goes on from what the box holds.
+        QTest::keyClick(box, 'r');
+        QCOMPARE(box->text(), expected + "R");
+        QVERIFY(w.inputInSync());
+    }
+
+    void noContextMenu()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        QLineEdit *box = w.input();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, box->rect().center(), box->mapToGlobal(box->rect().center()));
+        QApplication::sendEvent(box, &event);
+        QWidget *popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+        QVERIFY(!popup);
+    }
+
+    void verdict_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("enterKey");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<int>("barAfter");
+        const QString accepted = QStringLiteral("Prihvatamo vasu rec.");
+        const QString unknown = QStringLiteral("Takva rec ne postoji.");
+        QTest::newRow("twelve letters at once") << "napredovanje" << 0 << int(Qt::Key_Return) << "120" << accepted << 0;
+        QTest::newRow("half the time gone") << "napredovanje" << 30 << int(Qt::Key_Return) << "90" << accepted << 0;
+        QTest::newRow("keypad Enter, shorter word") << "napred" << 7 << int(Qt::Key_Enter) << "53" << accepted << 0;
+        QTest::newRow("not a word") << "pravda" << 7 << int(Qt::Key_Return) << "0" << unknown << 0;
+        QTest::newRow("one letter leaves the bar") << "a" << 7 << int(Qt::Key_Return) << "0" << unknown << 12;
+        QTest::newRow("empty box") << "" << 0 << int(Qt::Key_Return) << "0" << unknown << 0;
+    }
+    void verdict()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, ticks);
+        QFETCH(int, enterKey);
+        QFETCH(QString, points);
+        QFETCH(QString, info);
+        QFETCH(int, barAfter);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        playKeys(keys);
+        QVERIFY(w.fireClock(ticks));
+        QCOMPARE(w.find("picProgres")->width(), qRound(ticks / 60.0 * 99));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(enterKey));
+        QCOMPARE(w.text("lblPoeni"), points);
+        QCOMPARE(w.text("lblInfo"), info);
+        QCOMPARE(w.text("txtNajduza"), firstWord.toUpper());
+        QCOMPARE(w.find("picProgres")->width(), barAfter);
+        QCOMPARE(w.input()->text(), keys.toUpper());
+        QVERIFY(w.input()->isEnabled());
+        QVERIFY(!w.timerOn("Vreme"));
+
+        QVERIFY(w.fire("infoTimer"));
+        QCOMPARE(w.text("lblInfo"), QString());
+        QVERIFY(!w.timerOn("infoTimer"));
+    }
+
+    void timeUp()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        QTest::keyClick(w.input(), 'a');
+        QVERIFY(w.fireClock(30));
+        QCOMPARE(w.find("picProgres")->width(), 50);
+        QImage shot = w.form->grab().toImage();
+        QCOMPARE(shot.pixelColor(QPoint(260 + 25, 110 + 10) * shot.devicePixelRatio()).rgb(), controlBack.rgb());
+        QCOMPARE(shot.pixelColor(QPoint(260 + 60, 110 + 10) * shot.devicePixelRatio()).rgb(), windowBack.rgb());
+        // The bar grows inside the track's border and leaves it drawn.
+        const QRgb border = w.find("picVreme")->palette().color(QPalette::WindowText).rgb();
+        QCOMPARE(shot.pixelColor(QPoint(260, 110 + 10) * shot.devicePixelRatio()).rgb(), border);
+
+        QVERIFY(w.fireClock(29));
+        QCOMPARE(w.text("lblInfo"), QString());
+        QVERIFY(w.input()->isEnabled());
+
+        QVERIFY(w.fire("Vreme"));
+        QCOMPARE(w.text("lblInfo"), QStringLiteral("Vreme je isteklo."));
+        QCOMPARE(w.text("txtNajduza"), firstWord);
+        QVERIFY(!w.input()->isEnabled());
+        QVERIFY(!w.timerOn("Vreme"));
+        QCOMPARE(w.find("picProgres")->width(), 99);
+        shot = w.form->grab().toImage();
+        QCOMPARE(shot.pixelColor(QPoint(260 + 97, 110 + 10) * shot.devicePixelRatio()).rgb(), controlBack.rgb());
+
+        // The box is closed: neither keys nor Enter reach the game.
+        QTest::keyClick(w.input(), 'p');
+        QTest::keyClick(w.input(), Qt::Key_Return);
+        QCOMPARE(w.input()->text(), QStringLiteral("A"));
+        QCOMPARE(w.text("lblPoeni"), QStringLiteral("0"));
+
+        QVERIFY(w.fire("infoTimer"));
+        QCOMPARE(w.text("lblInfo"), QString());
+    }
+};
+
+QTEST_MAIN(WindowTest)
 #include "test_window.moc"

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShortcut>
 
 #include <iostream>
 
@@ -98,6 +99,23 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
     return result;
 }
 
+// The window's shortcut for a standard command: the platform's keys for it and always the
+// usual Ctrl key too, since not every platform binds one (Quit has none on some).
+QShortcut *standardShortcut(QWidget *window, const char *name, QKeySequence::StandardKey command,
+                            const QKeySequence &usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    if (!keys.contains(usual))
+        keys.append(usual);
+    auto *shortcut = new QShortcut(window);
+    shortcut->setObjectName(QString::fromLatin1(name));
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    // A held key draws or quits once, as a click does.
+    shortcut->setAutoRepeat(false);
+    return shortcut;
+}
+
 } // namespace
 
 Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrevina::RandomSource> random,
@@ -119,8 +137,15 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
     Timor.setInterval(10);
     Vreme.setInterval(999);
     infoTimer.setInterval(1600);
-    for (QTimer *timer : {&Timor, &Vreme, &infoTimer})
+    Timor.setObjectName(QStringLiteral("Timor"));
+    Vreme.setObjectName(QStringLiteral("Vreme"));
+    infoTimer.setObjectName(QStringLiteral("infoTimer"));
+    // The timers are named children of the window like its controls, so they can be found
+    // by name; being members, they leave the child list before the window deletes it.
+    for (QTimer *timer : {&Timor, &Vreme, &infoTimer}) {
+        timer->setParent(this);
         timer->setTimerType(Qt::PreciseTimer);
+    }
 
     kodrevina::GameObserver *observer = this;
     game_ = std::make_unique<Game>(*this->conn, *this->random, picVreme->contentsRect().width(), observer);
@@ -133,6 +158,12 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
     connect(&infoTimer, &QTimer::timeout, this, &Form1::infoTimer_Timer);
     connect(txtInput, &QLineEdit::textChanged, this, &Form1::txtInput_Change);
     txtInput->installEventFilter(this);
+    // Ctrl+N and Ctrl+Q work wherever the focus is, the answer box included: a shortcut is
+    // matched before the focused widget sees the key press.
+    connect(standardShortcut(this, "shortcutNova", QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QShortcut::activated, this, &Form1::lblNova_Click);
+    connect(standardShortcut(this, "shortcutIzlaz", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QShortcut::activated, this, &Form1::lblIzlaz_Click);
     // Key preview: the window sees every key release before the control with the focus.
     qApp->installEventFilter(this);
 }
@@ -188,6 +219,8 @@ void Form1::buildControls()
     const QRect track = picVreme->contentsRect();
     picProgres = place(new QWidget(picVreme), "picProgres", QRect(track.left() - 1, track.top(), 1, track.height()));
     fillBackground(picProgres, controlBack);
+    // Its first column lies on the track's left border, which stays drawn over it.
+    picProgres->setMask(QRegion(1, 0, track.width() + 1, track.height()));
 }
 
 void Form1::startUp()

@@ -1,3 +1,4 @@
+#include "accessible_label.h"
 #include "form1.h"
 #include "startup.h"
 
@@ -11,6 +12,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kodrevina"));
     QApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
+    // Ties the window to its desktop entry, for the icon and the name the desktop shows.
+    QApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
+    kodrevina::installAccessibility();
 
     // The dictionary is checked before the window exists: a file that cannot be played
     // with is reported, and the program ends.

@@ -1,0 +1,529 @@
+// Timings of the program's hot paths on the shipped dictionary, and of the window's start.
+// Run: build/kodrevina-bench   (the summary at the end sets each figure beside its target)
+
+#include "form1.h"
+#include "game.h"
+#include "slot_register.h"
+#include "sql_dictionary.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QVariant>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using kodrevina::ClockRandom;
+using kodrevina::Game;
+using kodrevina::SqlDictionary;
+
+namespace {
+
+const QString dictionaryPath = QStringLiteral(KODREVINA_DICTIONARY_PATH);
+constexpr int trackWidth = 99;
+
+[[noreturn]] void fail(const std::string &why)
+{
+    std::fprintf(stderr, "kodrevina-bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+std::unique_ptr<SqlDictionary> openShipped()
+{
+    kodrevina::DictionaryProblem problem;
+    auto dictionary = SqlDictionary::open(dictionaryPath, &problem);
+    if (!dictionary)
+        fail(problem.message().toStdString());
+    return dictionary;
+}
+
+// What the benchmarks share: the dictionary opened once, and a connection of our own for
+// the naive walk and for picking the words to look up.
+struct Shared {
+    std::unique_ptr<SqlDictionary> dictionary = openShipped();
+    QString connection = QStringLiteral("bench-walk");
+
+    Shared()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(QUrl::fromLocalFile(dictionaryPath).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=ro&immutable=1"));
+        if (!db.open())
+            fail("cannot open " + dictionaryPath.toStdString());
+    }
+    ~Shared()
+    {
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
+};
+
+std::unique_ptr<Shared> shared;
+
+// The naive membership: every distinct word of the length, upper-cased and compared.
+bool walkContains(const QSqlDatabase &db, const QString &candidate)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT Reci FROM \"%1\"").arg(candidate.size())))
+        fail("the walk cannot read table " + std::to_string(candidate.size()));
+    while (query.next()) {
+        if (query.value(0).toString().toUpper() == candidate)
+            return true;
+    }
+    return false;
+}
+
+// A stored word of this length from the middle of its table, upper-cased.
+std::string acceptedWord(int length)
+{
+    QSqlQuery query(shared->db());
+    const QString table = QStringLiteral("\"%1\"").arg(length);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT Reci FROM %1 ORDER BY Reci LIMIT 1 OFFSET "
+                                   "(SELECT COUNT(DISTINCT Reci) / 2 FROM %1)").arg(table))
+        || !query.next())
+        fail("no word of length " + std::to_string(length));
+    return query.value(0).toString().toUpper().toStdString();
+}
+
+// A word of this length the dictionary does not hold: a stored one with its last letter changed.
+std::string rejectedWord(int length)
+{
+    std::string word = acceptedWord(length);
+    for (char last = 'Z'; last >= 'A'; --last) {
+        word.back() = last;
+        if (!walkContains(shared->db(), QString::fromStdString(word)))
+            return word;
+    }
+    fail("every change of a word of length " + std::to_string(length) + " is a word");
+}
+
+// Plays newGame until the computer's word has this many letters.
+void drawLength(Game &game, std::size_t length)
+{
+    for (int tries = 0; game.computerWord().size() != length; ++tries) {
+        if (tries > 10000)
+            fail("no word of length " + std::to_string(length) + " drawn");
+        game.newGame();
+    }
+}
+
+void revealAll(Game &game)
+{
+    for (int i = 0; i <= kodrevina::slotCount; ++i)
+        game.startStop();
+}
+
+void typeWord(Game &game, const std::string &word)
+{
+    for (const char ch : word)
+        game.keyPress(static_cast<unsigned char>(ch));
+}
+
+// ---------------------------------------------------------------------------------------
+
+void BM_OpenDictionary(benchmark::State &state)
+{
+    for (auto _ : state) {
+        kodrevina::DictionaryProblem problem;
+        auto dictionary = SqlDictionary::open(dictionaryPath, &problem);
+        if (!dictionary)
+            state.SkipWithError(problem.message().toStdString().c_str());
+        benchmark::DoNotOptimize(dictionary.get());
+    }
+}
+BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+
+// Draw a length, count, the word at k, padding and shuffle.
+void BM_NewGame(benchmark::State &state)
+{
+    ClockRandom random;
+    Game game(*shared->dictionary, random, trackWidth);
+    for (auto _ : state)
+        game.newGame();
+}
+BENCHMARK(BM_NewGame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly();
+
+// Membership as the verdict asks it. Arguments: length, 1 = a stored word, 0 = not one.
+void BM_Contains(benchmark::State &state)
+{
+    const int length = static_cast<int>(state.range(0));
+    const std::string word = state.range(1) ? acceptedWord(length) : rejectedWord(length);
+    if (shared->dictionary->contains(word) != (state.range(1) != 0))
+        state.SkipWithError("the dictionary answers wrongly");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shared->dictionary->contains(word));
+    state.SetLabel(word);
+}
+
+// The baseline: the same questions answered by walking the table.
+void BM_WalkContains(benchmark::State &state)
+{
+    const int length = static_cast<int>(state.range(0));
+    const QString word = QString::fromStdString(state.range(1) ? acceptedWord(length) : rejectedWord(length));
+    const QSqlDatabase db = shared->db();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walkContains(db, word));
+    state.SetLabel(word.toStdString());
+}
+
+void membershipArgs(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"len", "stored"});
+    for (const int length : {2, 8, 12})
+        for (const int stored : {1, 0})
+            b->Args({length, stored});
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly();
+}
+BENCHMARK(BM_Contains)->Apply(membershipArgs);
+BENCHMARK(BM_WalkContains)->Apply(membershipArgs);
+
+// One keystroke in the answer box with eleven letters already typed. stored = 1: the
+// twelfth letter of the word, let in and taken back by Backspace (two keystrokes per
+// iteration); 0: a letter no free slot holds, refused.
+void BM_KeyPress(benchmark::State &state)
+{
+    ClockRandom random(7);
+    Game game(*shared->dictionary, random, trackWidth);
+    drawLength(game, 12);
+    revealAll(game);
+    const std::string word = game.computerWord();
+    typeWord(game, word.substr(0, 11));
+    const bool letIn = state.range(0) != 0;
+    int code = static_cast<unsigned char>(word[11]);
+    if (code >= 'a')
+        code -= 32;
+    if (!letIn) {
+        // A letter no slot holds is refused like one whose slots are all taken.
+        code = 'A';
+        while (kodrevina::fitsSlots(game.controls().txtInput.text() + static_cast<char>(code), game.slotLetters()))
+            ++code;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game.keyPress(code));
+        if (letIn)
+            game.keyPress(8);
+    }
+}
+BENCHMARK(BM_KeyPress)->ArgName("letIn")->Arg(1)->Arg(0)->Repetitions(5)->DisplayAggregatesOnly();
+
+void BM_BuildRegister(benchmark::State &state)
+{
+    const kodrevina::SlotLetters letters{"K", "O", "D", "R", "E", "V", "I", "N", "A", "S", "L", "O"};
+    const std::string text = "SLOVOKADRIEN";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kodrevina::buildRegister(text, letters));
+}
+BENCHMARK(BM_BuildRegister)->Repetitions(5)->DisplayAggregatesOnly();
+
+// A whole game through the core: draw, Start and twelve Stops, the computer's word typed
+// letter by letter, Enter and the lookup.
+void BM_WholeGame(benchmark::State &state)
+{
+    ClockRandom random;
+    Game game(*shared->dictionary, random, trackWidth);
+    for (auto _ : state) {
+        game.newGame();
+        game.startStop();
+        for (int i = 0; i < kodrevina::slotCount; ++i) {
+            game.flicker();
+            game.startStop();
+        }
+        typeWord(game, game.computerWord());
+        game.keyPress(13);
+        if (game.controls().lblInfo != Game::msgAccepted)
+            state.SkipWithError("the computer's own word was refused");
+    }
+}
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly();
+
+// ---------------------------------------------------------------------------------------
+// The window: from constructing Form1 and its startUp to the first frame painted, beside
+// a bare window of the same controls, geometry, fonts and colours but no game.
+
+// Notes when the window's first frame starts to be painted: the window itself is painted
+// before its children, in the same pass.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(const QElapsedTimer &clock) : clock_(clock) {}
+    bool painted() const { return paintedAt_ >= 0; }
+    double seconds() const { return static_cast<double>(paintedAt_) * 1e-9; }
+
+    void waitForFrame() const
+    {
+        for (int spins = 0; !painted(); ++spins) {
+            if (spins > 100000)
+                fail("the window was never painted");
+            QCoreApplication::processEvents();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && paintedAt_ < 0)
+            paintedAt_ = clock_.nsecsElapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer &clock_;
+    qint64 paintedAt_ = -1;
+};
+
+// Hands Form1 the shared dictionary without giving it away.
+class BorrowedWords final : public kodrevina::WordSource {
+public:
+    explicit BorrowedWords(kodrevina::WordSource &words) : words_(words) {}
+    int count(int length) override { return words_.count(length); }
+    std::string wordAt(int length, int k) override { return words_.wordAt(length, k); }
+    bool contains(const std::string &candidate) override { return words_.contains(candidate); }
+
+private:
+    kodrevina::WordSource &words_;
+};
+
+QFont font(const QFont &base, qreal points, bool bold)
+{
+    QFont result(base);
+    result.setPointSizeF(points);
+    result.setBold(bold);
+    return result;
+}
+
+void paint(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+template <typename W> W *at(W *widget, int x, int y, int w, int h)
+{
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+template <typename F> F *boxed(F *frame)
+{
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Plain);
+    frame->setLineWidth(1);
+    return frame;
+}
+
+// The same widgets as Form1 builds, by kind, place, size, font and colour.
+std::unique_ptr<QWidget> bareWindow(const QFont &family)
+{
+    const QColor back(128, 128, 255);
+    const QColor control(192, 192, 255);
+    auto window = std::make_unique<QWidget>();
+    window->setFixedSize(372, 171);
+    paint(window.get(), back);
+
+    QFrame *slotsBox = boxed(at(new QFrame(window.get()), 10, 20, 240, 21));
+    paint(slotsBox, control);
+    for (int i = 0; i < kodrevina::slotCount; ++i) {
+        QLabel *slot = boxed(at(new QLabel(slotsBox), 20 * i, 0, 21, 21));
+        slot->setFont(font(family, 9.75, true));
+        slot->setAlignment(Qt::AlignCenter);
+        paint(slot, control);
+    }
+    for (const int y : {50, 100}) {
+        QLineEdit *box = at(new QLineEdit(window.get()), 10, y, 241, 25);
+        box->setFont(font(family, 11.25, true));
+        box->setAlignment(Qt::AlignCenter);
+        box->setMaxLength(15);
+        box->setEnabled(false);
+        paint(box, control);
+    }
+    at(new QLabel(QStringLiteral("Racunar je sastavio rec:"), window.get()), 10, 80, 191, 21)
+        ->setFont(font(family, 11.25, true));
+    const struct { int x, y; const char *caption; } buttons[] = {{10, 140, "Start"}, {260, 20, "Nova"}, {260, 50, "Izlaz"}};
+    for (const auto &button : buttons) {
+        QLabel *label = at(new QLabel(QString::fromLatin1(button.caption), window.get()), button.x, button.y, 101, 25);
+        label->setFont(font(family, 12, false));
+        label->setAlignment(Qt::AlignCenter);
+        paint(label, control);
+    }
+    at(new QLabel(window.get()), 130, 140, 231, 21)->setFont(font(family, 11.25, true));
+    QWidget *pointsBox = at(new QWidget(window.get()), 270, 80, 91, 21);
+    paint(pointsBox, back);
+    at(new QLabel(QStringLiteral("Poeni:"), pointsBox), 0, 0, 41, 21)->setFont(font(family, 11.25, true));
+    at(new QLabel(QStringLiteral("0"), pointsBox), 50, 0, 31, 21)->setFont(font(family, 11.25, true));
+    QFrame *track = boxed(at(new QFrame(window.get()), 260, 110, 101, 21));
+    paint(track, back);
+    paint(at(new QWidget(track), 0, 1, 1, 19), control);
+    return window;
+}
+
+// Form1's startUp shows the window, lets it paint and only then draws the first game; the
+// time until the game is drawn as well is reported beside (ready_ms).
+void BM_WindowFirstFrame(benchmark::State &state)
+{
+    const QFont family(QFontDatabase::families().contains(QStringLiteral("Comic Sans MS")) ? QStringLiteral("Comic Sans MS")
+                                                                                          : QStringLiteral("Comic Neue"));
+    double formSeconds = 0;
+    double readySeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        {
+            PaintWatch watch(clock);
+            clock.start();
+            auto form = std::make_unique<Form1>(std::make_unique<BorrowedWords>(*shared->dictionary),
+                                                std::make_unique<ClockRandom>());
+            form->installEventFilter(&watch);
+            form->startUp();
+            watch.waitForFrame();
+            readySeconds += static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+            formSeconds += watch.seconds();
+            state.SetIterationTime(watch.seconds());
+        }
+        QCoreApplication::processEvents();
+        {
+            PaintWatch watch(clock);
+            clock.start();
+            auto window = bareWindow(family);
+            window->installEventFilter(&watch);
+            window->show();
+            watch.waitForFrame();
+            bareSeconds += watch.seconds();
+        }
+        QCoreApplication::processEvents();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ready_ms"] = readySeconds / n * 1e3;
+    state.counters["bare_ms"] = bareSeconds / n * 1e3;
+    state.counters["ratio"] = formSeconds / bareSeconds;
+}
+BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+
+// ---------------------------------------------------------------------------------------
+// The summary: each figure beside its target.
+
+double nanoseconds(const benchmark::BenchmarkReporter::Run &run)
+{
+    double scale = 1;
+    switch (run.time_unit) {
+    case benchmark::kNanosecond: scale = 1; break;
+    case benchmark::kMicrosecond: scale = 1e3; break;
+    case benchmark::kMillisecond: scale = 1e6; break;
+    case benchmark::kSecond: scale = 1e9; break;
+    }
+    return run.GetAdjustedRealTime() * scale;
+}
+
+class SummaryReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run &run : reports) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single)
+                continue;
+            benchmark::BenchmarkName name = run.run_name;
+            name.repetitions.clear();
+            name.time_type.clear();
+            results_[name.str()] = run;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::FILE *out = stdout;
+        std::fprintf(out, "\nSummary (medians; target in brackets):\n");
+        line(out, "BM_OpenDictionary", "open the dictionary", 1e6, "ms", 0);
+        line(out, "BM_NewGame", "a new game", 1e6, "ms", 2);
+        for (const int length : {2, 8, 12}) {
+            for (const int stored : {1, 0}) {
+                const std::string args = "/len:" + std::to_string(length) + "/stored:" + std::to_string(stored);
+                const auto lookup = results_.find("BM_Contains" + args);
+                const auto walk = results_.find("BM_WalkContains" + args);
+                if (lookup == results_.end() || walk == results_.end())
+                    continue;
+                const double us = nanoseconds(lookup->second) / 1e3;
+                const double ratio = nanoseconds(walk->second) / nanoseconds(lookup->second);
+                std::fprintf(out, "  contains, %2d letters, %-9s %9.2f us [<= 20 us] %-6s walk %9.1f us: %7.0fx [>= 100x] %s\n",
+                             length, stored ? "stored:" : "not stored:", us, verdict(us <= 20), nanoseconds(walk->second) / 1e3,
+                             ratio, verdict(ratio >= 100));
+            }
+        }
+        for (const char *args : {"/letIn:1", "/letIn:0"}) {
+            const auto key = results_.find(std::string("BM_KeyPress") + args);
+            const bool letIn = args[7] == '1';
+            if (key != results_.end())
+                std::fprintf(out, "  one keystroke (%s)     %9.3f us\n", letIn ? "let in " : "refused",
+                             nanoseconds(key->second) / (letIn ? 2 : 1) / 1e3);
+        }
+        line(out, "BM_BuildRegister", "register of 12 letters", 1e3, "us", 0);
+        line(out, "BM_WholeGame", "a whole game", 1e3, "us", 0);
+        const auto window = results_.find("BM_WindowFirstFrame");
+        if (window != results_.end()) {
+            const double ratio = window->second.counters.at("ratio").value;
+            std::fprintf(out, "  window to first frame     %9.3f ms, bare window %.3f ms: %.3fx [<= 1.15x] %s\n",
+                         nanoseconds(window->second) / 1e6, window->second.counters.at("bare_ms").value, ratio,
+                         verdict(ratio <= 1.15));
+            std::fprintf(out, "  window with its game drawn %8.3f ms\n", window->second.counters.at("ready_ms").value);
+        }
+        std::fflush(out);
+    }
+
+private:
+    static const char *verdict(bool met) { return met ? "met" : "MISSED"; }
+
+    void line(std::FILE *out, const std::string &name, const char *what, double scale, const char *unit, double target)
+    {
+        const auto found = results_.find(name);
+        if (found == results_.end())
+            return;
+        const double value = nanoseconds(found->second) / scale;
+        if (target > 0)
+            std::fprintf(out, "  %-25s %9.3f %s [<= %g %s] %s\n", what, value, unit, target, unit, verdict(value <= target));
+        else
+            std::fprintf(out, "  %-25s %9.3f %s\n", what, value, unit);
+    }
+
+    std::map<std::string, Run> results_;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The window's figures are taken on the offscreen platform unless told otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    shared = std::make_unique<Shared>();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    shared.reset();
+    return 0;
+}
