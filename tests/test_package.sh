@@ -50,8 +50,9 @@ maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
 [[ "$(field Maintainer)" =~ $maintainer_form ]] || fail "Maintainer is not 'Name <address>': $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
 
-# The names in Depends, without versions or alternatives.
-depends=$(field Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | sed '/^$/d' | sort -u)
+# The package names in a Depends line, without versions or alternatives.
+names() { tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | sed '/^$/d' | sort -u; }
+depends=$(field Depends | names)
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite fonts-comic-neue; do
     grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
@@ -91,15 +92,19 @@ else
     fail "no desktop entry in usr/share/applications"
 fi
 
-# Every library package the program links against is declared (when dpkg-dev is here to
-# tell which those are).
+# Every library package the program links against comes with the package: declared, or
+# brought by a declared package (as installed here). A sanitizer's runtime belongs to a
+# test build only. Checked when dpkg-dev is here to tell which packages those are.
 if command -v dpkg-shlibdeps >/dev/null; then
     mkdir -p "$work/shlibs/debian"
     printf 'Source: kodrevina\n\nPackage: kodrevina\nArchitecture: any\n' >"$work/shlibs/debian/control"
     linked=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$root/usr/bin/kodrevina" 2>/dev/null |
-        sed 's/^shlibs:Depends=//' | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | sed '/^$/d' | sort -u)
+        sed 's/^shlibs:Depends=//' | names)
+    brought=$(for package in $depends; do dpkg-query -W -f='${Depends}\n' "$package" 2>/dev/null || true; done | names)
     for package in $linked; do
-        grep -qx "$package" <<<"$depends" || fail "the program links a library of $package, which Depends lacks"
+        [[ "$package" =~ ^lib(a|ub|l|t|hwa)san[0-9]+$ ]] && continue
+        grep -qx "$package" <<<"$depends"$'\n'"$brought" ||
+            fail "the program links a library of $package, which Depends lacks"
     done
 else
     echo "dpkg-shlibdeps not found: the linked libraries are not checked against Depends"

@@ -6,7 +6,7 @@ KODREVINA_PACKAGES=(
     qt6-base-dev libqt6sql6-sqlite libgl-dev
     libbenchmark-dev
     fonts-comic-neue
-    desktop-file-utils appstream
+    desktop-file-utils appstream dpkg-dev
 )
 
 kodrevina_missing_packages() {

@@ -38,7 +38,7 @@ SqlDictionary::SqlDictionary(QString path, QString connectionName)
 SqlDictionary::~SqlDictionary()
 {
     drawQueries_.clear();
-    membershipQueries_.clear();
+    membership_.clear();
     QSqlDatabase::database(connectionName_, false).close();
     QSqlDatabase::removeDatabase(connectionName_);
 }
@@ -147,19 +147,37 @@ std::string SqlDictionary::wordAt(int length, int k)
     return word;
 }
 
-QSqlQuery *SqlDictionary::membershipQuery(int length)
+SqlDictionary::Membership &SqlDictionary::membership(int length)
 {
-    auto found = membershipQueries_.find(length);
-    if (found == membershipQueries_.end()) {
-        QSqlQuery query(QSqlDatabase::database(connectionName_, false));
-        query.setForwardOnly(true);
-        // A length with no table (or no Reci column) holds no words.
-        const bool prepared = query.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE upper(Reci) = ? LIMIT 1").arg(tableName(length)));
-        found = membershipQueries_.emplace(length, prepared ? std::optional<QSqlQuery>(std::move(query))
-                                                            : std::nullopt).first;
+    auto found = membership_.find(length);
+    if (found != membership_.end())
+        return found->second;
+    Membership &result = membership_[length];
+    const QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE upper(Reci) = ? LIMIT 1").arg(tableName(length))))
+        return result; // no such table: it holds no words
+
+    // A lookup through SQLite costs some microseconds whatever the table's size, as much as
+    // comparing a hundred words; a table of a few hundred words is read into memory once.
+    constexpr int smallTableRows = 1024;
+    QSqlQuery reading(db);
+    reading.setForwardOnly(true);
+    if (reading.exec(QStringLiteral("SELECT upper(Reci) FROM %1 WHERE Reci IS NOT NULL LIMIT %2")
+                         .arg(tableName(length))
+                         .arg(smallTableRows + 1))) {
+        std::unordered_set<std::string> words;
+        int rows = 0;
+        while (reading.next() && ++rows <= smallTableRows)
+            words.insert(reading.value(0).toString().toStdString());
+        // A table too big, or one that cannot be read to its end, is asked through SQL.
+        if (rows <= smallTableRows && !reading.lastError().isValid())
+            result.words = std::move(words);
     }
-    return found->second ? &*found->second : nullptr;
+    if (!result.words)
+        result.query = std::move(query);
+    return result;
 }
 
 bool SqlDictionary::contains(const std::string &candidate)
@@ -167,14 +185,17 @@ bool SqlDictionary::contains(const std::string &candidate)
     const int length = static_cast<int>(candidate.size());
     if (length < 1 || length > lastDrawLength)
         return false;
-    QSqlQuery *query = membershipQuery(length);
-    if (!query)
+    Membership &lookup = membership(length);
+    if (lookup.words)
+        return lookup.words->count(candidate) != 0;
+    if (!lookup.query)
         return false;
-    query->bindValue(0, QString::fromStdString(candidate));
-    if (!query->exec())
-        throw WordSourceError("cannot look up a word: " + query->lastError().text().toStdString());
-    const bool found = query->next();
-    query->finish();
+    QSqlQuery &query = *lookup.query;
+    query.bindValue(0, QString::fromStdString(candidate));
+    if (!query.exec())
+        throw WordSourceError("cannot look up a word: " + query.lastError().text().toStdString());
+    const bool found = query.next();
+    query.finish();
     return found;
 }
 

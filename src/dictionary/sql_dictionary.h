@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 namespace kodrevina {
 
@@ -43,13 +45,19 @@ public:
 private:
     SqlDictionary(QString path, QString connectionName);
     std::optional<QString> check();
-    QSqlQuery *membershipQuery(int length);
+    // How the words of one length are looked up: from memory when the table is small, else
+    // by the prepared query; neither when there is no such table (or no Reci column).
+    struct Membership {
+        std::optional<std::unordered_set<std::string>> words; // upper-cased
+        std::optional<QSqlQuery> query;
+    };
+    Membership &membership(int length);
 
     QString path_;
     QString connectionName_;
     std::array<int, lastDrawLength + 1> counts_{};
     std::map<int, QSqlQuery> drawQueries_;
-    std::map<int, std::optional<QSqlQuery>> membershipQueries_; // nullopt: no such table
+    std::map<int, Membership> membership_;
 };
 
 } // namespace kodrevina

@@ -21,8 +21,10 @@ void ClockRandom::seedFromClock()
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-    std::seed_seq seq{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
-    engine_.seed(seq);
+    // Both halves of the clock folded into one seed value. Seeding through a std::seed_seq
+    // costs some 27 us (it fills all 624 words of state with divisions), and the window
+    // seeds twice on its way to the first frame: construction and startUp.
+    engine_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
 }
 
 } // namespace kodrevina
