@@ -21,9 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 using kodrevina::ClockRandom;
@@ -160,6 +160,8 @@ void BM_NewGame(benchmark::State &state)
 BENCHMARK(BM_NewGame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly();
 
 // Membership as the verdict asks it. Arguments: length, 1 = a stored word, 0 = not one.
+// Tables of up to 1024 words are held in memory (2 and 3 letters in the shipped file);
+// the others are asked through the prepared query on the upper-case index.
 void BM_Contains(benchmark::State &state)
 {
     const int length = static_cast<int>(state.range(0));
@@ -193,9 +195,9 @@ void membershipArgs(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_Contains)->Apply(membershipArgs);
 BENCHMARK(BM_WalkContains)->Apply(membershipArgs);
 
-// One keystroke in the answer box with eleven letters already typed. stored = 1: the
-// twelfth letter of the word, let in and taken back by Backspace (two keystrokes per
-// iteration); 0: a letter no free slot holds, refused.
+// One keystroke in the answer box with eleven letters of a twelve-letter word typed.
+// letIn = 1: the twelfth letter, let in and taken back by Backspace (two keystrokes an
+// iteration; the summary halves the time); 0: a letter the free slot does not hold.
 void BM_KeyPress(benchmark::State &state)
 {
     ClockRandom random(7);
@@ -209,7 +211,6 @@ void BM_KeyPress(benchmark::State &state)
     if (code >= 'a')
         code -= 32;
     if (!letIn) {
-        // A letter no slot holds is refused like one whose slots are all taken.
         code = 'A';
         while (kodrevina::fitsSlots(game.controls().txtInput.text() + static_cast<char>(code), game.slotLetters()))
             ++code;
@@ -466,8 +467,8 @@ public:
                     continue;
                 const double us = nanoseconds(lookup->second) / 1e3;
                 const double ratio = nanoseconds(walk->second) / nanoseconds(lookup->second);
-                std::fprintf(out, "  contains, %2d letters, %-9s %9.2f us [<= 20 us] %-6s walk %9.1f us: %7.0fx [>= 100x] %s\n",
-                             length, stored ? "stored:" : "not stored:", us, verdict(us <= 20), nanoseconds(walk->second) / 1e3,
+                std::fprintf(out, "  contains, %2d letters, %-11s %7.2f us [<= 20 us] %-6s walk %9.1f us: %6.0fx [>= 100x] %s\n",
+                             length, stored ? "stored" : "not stored", us, verdict(us <= 20), nanoseconds(walk->second) / 1e3,
                              ratio, verdict(ratio >= 100));
             }
         }
@@ -475,7 +476,7 @@ public:
             const auto key = results_.find(std::string("BM_KeyPress") + args);
             const bool letIn = args[7] == '1';
             if (key != results_.end())
-                std::fprintf(out, "  one keystroke (%s)     %9.3f us\n", letIn ? "let in " : "refused",
+                std::fprintf(out, "  one keystroke, %-10s %9.3f us\n", letIn ? "let in" : "refused",
                              nanoseconds(key->second) / (letIn ? 2 : 1) / 1e3);
         }
         line(out, "BM_BuildRegister", "register of 12 letters", 1e3, "us", 0);

@@ -11,7 +11,6 @@ using kodrevina::Phase;
 namespace {
 
 constexpr int trackWidth = 99; // the window's track, inside its border
-constexpr std::size_t recentLimit = 24;
 
 enum Kind {
     kNewGame,
@@ -101,22 +100,27 @@ FakeWords makeWords(WordSet set)
 
 std::string checkGame(const Game &game)
 {
+    if (std::string broken = checkInput(game); !broken.empty())
+        return broken;
+    if (!kodrevina::fitsSlots(upper(game.computerWord()), game.slotLetters()))
+        return "the slots do not hold the computer's word " + game.computerWord();
+    return {};
+}
+
+std::string checkInput(const Game &game)
+{
     const kodrevina::Controls &c = game.controls();
     const std::string &text = c.txtInput.text();
     const kodrevina::SlotLetters &letters = game.slotLetters();
-
     const auto phase = phaseOf(c);
     if (!phase)
         return "the controls are in no phase";
     if (game.revealPos() < 0 || game.revealPos() > kodrevina::slotCount)
         return "revealPos " + std::to_string(game.revealPos()) + " is outside 0..12";
-
     for (int i = 0; i < kodrevina::slotCount; ++i) {
         if (!isOneCapital(letters[static_cast<std::size_t>(i)]))
             return "slot " + std::to_string(i) + " holds \"" + letters[static_cast<std::size_t>(i)] + "\"";
     }
-    if (!kodrevina::fitsSlots(upper(game.computerWord()), letters))
-        return "the slots do not hold the computer's word " + game.computerWord();
 
     if (static_cast<int>(text.size()) > c.txtInput.maxLength() || text.size() > 15)
         return "the text \"" + text + "\" is longer than 15";
@@ -131,18 +135,18 @@ std::string checkGame(const Game &game)
                + " is outside the text \"" + text + "\"";
     if (game.maxInputLen() < length || game.maxInputLen() > 15)
         return "maxInputLen " + std::to_string(game.maxInputLen()) + " against a text of " + std::to_string(length);
-    if (!kodrevina::fitsSlots(text, letters))
-        return "the text \"" + text + "\" cannot be laid on the slots";
 
     const std::string &used = game.usedSlots();
     if (used != kodrevina::buildRegister(text, letters))
         return "the register " + used + " is not the one the text \"" + text + "\" makes";
     // The register read on its own terms: ":" then "<index>:" for each used slot, each
-    // index 0 to 11 and none twice, one for every letter of the text.
+    // index 0 to 11 and none twice, one for every letter of the text in its order, and
+    // each slot holding its letter: the text lies on the slots.
     if (used.empty() || used.front() != ':')
         return "the register \"" + used + "\" does not start with ':'";
     std::array<bool, kodrevina::slotCount> seen{};
     std::size_t entries = 0;
+    std::size_t nextLetter = 0;
     for (std::size_t at = 1; at < used.size();) {
         const std::size_t end = used.find(':', at);
         int index = -1;
@@ -154,6 +158,11 @@ std::string checkGame(const Game &game)
         if (seen[static_cast<std::size_t>(index)])
             return "the register \"" + used + "\" uses slot " + std::to_string(index) + " twice";
         seen[static_cast<std::size_t>(index)] = true;
+        while (nextLetter < text.size() && text[nextLetter] == '.')
+            ++nextLetter;
+        if (nextLetter == text.size() || letters[static_cast<std::size_t>(index)][0] != text[nextLetter])
+            return "the register \"" + used + "\" does not lay the text \"" + text + "\" on the slots";
+        ++nextLetter;
         ++entries;
         at = end + 1;
     }
@@ -207,6 +216,18 @@ std::string checkGame(const Game &game)
     return {};
 }
 
+std::string checkClock(const Game &game)
+{
+    const kodrevina::Controls &c = game.controls();
+    if (!phaseOf(c))
+        return "the controls are in no phase";
+    if (game.clockTicks() < 0 || game.clockTicks() >= Game::answerTicks)
+        return "clockTicks " + std::to_string(game.clockTicks());
+    if (!(c.picProgresWidth >= 0.0f) || c.picProgresWidth > static_cast<float>(game.trackWidth()))
+        return "the bar is " + std::to_string(c.picProgresWidth) + " pixels wide";
+    return {};
+}
+
 EventDriver::EventDriver(EventBytes &bytes, WordSet set)
     : bytes_(bytes), words_(makeWords(set)), random_(bytes), game_(words_, random_, trackWidth, this)
 {
@@ -241,15 +262,14 @@ void EventDriver::focusRequested(kodrevina::FocusTarget target)
 
 void EventDriver::record(Event event)
 {
-    if (recent_.size() == recentLimit)
-        recent_.erase(recent_.begin());
-    recent_.push_back(std::move(event));
+    recent_[recorded_++ % recent_.size()] = std::move(event);
 }
 
 std::string EventDriver::recentEvents() const
 {
     std::ostringstream out;
-    for (const Event &event : recent_) {
+    for (std::size_t i = recorded_ > recent_.size() ? recorded_ - recent_.size() : 0; i < recorded_; ++i) {
+        const Event &event = recent_[i % recent_.size()];
         out << "  " << kindName(event.kind) << '(' << event.a << ", " << event.b;
         if (!event.text.empty())
             out << ", \"" << event.text << '"';
@@ -269,8 +289,15 @@ std::string EventDriver::afterEvent()
 {
     if (!observerFailure_.empty())
         return observerFailure_;
-    if (std::string broken = checkGame(game_); !broken.empty())
+    // The slots and the word change only with a new game: the whole check then, the rest
+    // after every event.
+    const bool drawn = game_.computerWord() != checkedWord_ || game_.slotLetters() != checkedSlots_;
+    if (std::string broken = drawn ? checkGame(game_) : checkInput(game_); !broken.empty())
         return broken;
+    if (drawn) {
+        checkedWord_ = game_.computerWord();
+        checkedSlots_ = game_.slotLetters();
+    }
     const kodrevina::Controls &c = game_.controls();
     if (timersOn_[0] != c.Timor || timersOn_[1] != c.Vreme || timersOn_[2] != c.infoTimer)
         return "the timers the window was told about differ from the controls' flags";
@@ -301,14 +328,17 @@ std::string EventDriver::step()
     case kFlicker:
         game_.flicker();
         break;
-    case kClockTicks:
-        // A burst, so the time-out is within reach; every tick is checked.
+    case kClockTicks: {
+        // A burst, so the time-out is within reach. A tick moves only the clock and the bar
+        // until the time-out; the rest is checked where the phase changes and after the burst.
         event.a = bytes_.next() % 64 + 1;
         for (int i = 0; i < event.a && broken.empty(); ++i) {
+            const auto phase = phaseOf(game_.controls());
             game_.clockTick();
-            broken = afterEvent();
+            broken = phaseOf(game_.controls()) != phase ? afterEvent() : checkClock(game_);
         }
         break;
+    }
     case kTypedCode: {
         // Any code the window could pass: a UTF-16 unit as a 16-bit signed value.
         event.a = static_cast<std::int16_t>(bytes_.next16());

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <random>
 #include <string>
-#include <vector>
 
 namespace testing {
 
@@ -74,6 +73,10 @@ FakeWords makeWords(WordSet set);
 
 // The rules every state of the game keeps. Returns the first one broken, or "".
 std::string checkGame(const kodrevina::Game &game);
+// The same less the one a new game alone can break: that the slots hold the computer's word.
+std::string checkInput(const kodrevina::Game &game);
+// The part of those rules a clock tick can break without changing the phase.
+std::string checkClock(const kodrevina::Game &game);
 
 // What a run got to, so a test can tell the events reached every corner of the game.
 struct DriverStats {
@@ -123,7 +126,10 @@ private:
     DriverStats stats_;
     std::array<bool, 3> timersOn_{}; // Timor, Vreme, infoTimer as the window would run them
     std::string observerFailure_;
-    std::vector<Event> recent_; // the last few events, oldest first
+    std::array<Event, 24> recent_; // the last events, in a ring
+    std::size_t recorded_ = 0;
+    std::string checkedWord_;
+    kodrevina::SlotLetters checkedSlots_;
 };
 
 // One whole input, as the fuzzer and the saved regressions give it: the first byte picks

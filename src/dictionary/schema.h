@@ -10,8 +10,12 @@ namespace kodrevina::schema {
 // A word a game can draw: text of 1 to 12 letters A-Z in either case. The writer builds a
 // partial index with exactly this condition, and the reader draws with it, so the draw
 // walks that index; on a file without it the answer is the same, only slower.
+// length() and GLOB read text only as far as a NUL, while the program is handed all of it,
+// so text with a NUL inside is passed over by name. (An index made before that term was
+// added still serves: the condition holds all of its terms.)
 inline const QString drawable = QStringLiteral(
-    "typeof(Reci) = 'text' AND length(Reci) BETWEEN 1 AND 12 AND Reci NOT GLOB '*[^A-Za-z]*'");
+    "typeof(Reci) = 'text' AND length(Reci) BETWEEN 1 AND 12 AND Reci NOT GLOB '*[^A-Za-z]*'"
+    " AND instr(Reci, char(0)) = 0");
 
 // Tables are named by the word length. Their names only ever come from a length the
 // program computed, never from text.

@@ -83,6 +83,12 @@ std::optional<QString> SqlDictionary::check()
     QStringList names;
     while (tables.next())
         names << tables.value(0).toString();
+    // SQLite reads a file cut inside its last page as if the missing bytes were zeros, so a
+    // file shorter than the pages it declares would be played with whatever it has lost.
+    QSqlQuery pages(db);
+    if (pages.exec(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()"))
+        && pages.next() && pages.value(0).toLongLong() > QFileInfo(path_).size())
+        return QStringLiteral("datoteka je skracena i ostecena.");
 
     for (int n = firstDrawLength; n <= lastDrawLength; ++n) {
         if (!names.contains(QString::number(n)))

@@ -1,0 +1,362 @@
+// Start-up against dictionary files that are missing, broken or of another shape. Each one
+// either plays correctly or gives the start-up message naming the file; nothing is ever
+// written beside it, and the file stays as it was.
+
+#include "dictionary_writer.h"
+#include "game.h"
+#include "startup.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <random>
+
+#include <unistd.h>
+
+using kodrevina::Game;
+
+namespace {
+
+using Fixture = std::function<void(const QString &file)>;
+
+enum class Outcome { plays, refused, refusedUnlessRoot };
+
+// What the case does to the permissions once the file is made.
+enum class Lock { none, readOnlyFolder, unreadableFile };
+
+constexpr int gamesPerCase = 20;
+
+// Two words of this length, 2 to 14 letters, distinct from each other.
+QString wordOf(int length, int which)
+{
+    static const QString sources[] = {QStringLiteral("KODREVINASLOVA"), QStringLiteral("PROGRAMIRANJEM")};
+    return sources[which].left(length);
+}
+
+QString insertRows(int table, const QStringList &values)
+{
+    return QStringLiteral("INSERT INTO \"%1\" (Reci) VALUES (%2)").arg(table).arg(values.join(QStringLiteral("), (")));
+}
+
+QString quoted(const QString &word) { return QLatin1Char('\'') + word + QLatin1Char('\''); }
+
+// Plain tables 2 to 12, two words each, no indexes: a dictionary made by other means.
+// Tables listed in skip are left out.
+QStringList plainTables(std::initializer_list<int> skip = {})
+{
+    QStringList sql;
+    for (int n = 2; n <= 12; ++n) {
+        if (std::find(skip.begin(), skip.end(), n) != skip.end())
+            continue;
+        sql << QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT)").arg(n)
+            << insertRows(n, {quoted(wordOf(n, 0)), quoted(wordOf(n, 1))});
+    }
+    return sql;
+}
+
+void runSql(const QString &file, const QStringList &statements)
+{
+    const QString name = QStringLiteral("fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        for (const QString &statement : statements)
+            QVERIFY2(query.exec(statement), qPrintable(statement + QStringLiteral(": ") + query.lastError().text()));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+Fixture sqlFile(const QStringList &statements)
+{
+    return [statements](const QString &file) { runSql(file, statements); };
+}
+
+// A dictionary our writer makes, of some three thousand words over many pages.
+void writtenDictionary(const QString &file)
+{
+    std::mt19937 engine(5u);
+    QStringList words;
+    for (int i = 0; i < 3000; ++i) {
+        QString word;
+        const int length = 2 + static_cast<int>(engine() % 11);
+        for (int k = 0; k < length; ++k)
+            word += QLatin1Char(static_cast<char>('a' + engine() % 26));
+        words << word;
+    }
+    const auto error = kodrevina::DictionaryWriter::write(file, words);
+    QVERIFY2(!error, error ? qPrintable(*error) : "");
+}
+
+// A written dictionary cut short: keep gives the bytes to keep from the file's size.
+Fixture truncated(qint64 (*keep)(qint64 size))
+{
+    return [keep](const QString &file) {
+        writtenDictionary(file);
+        QFile cut(file);
+        QVERIFY(cut.size() > 3 * 4096);
+        QVERIFY(cut.resize(keep(cut.size())));
+    };
+}
+
+void writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(bytes), bytes.size());
+}
+
+// Every entry under the folder, with what it holds: the whole state a start-up might touch.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        QByteArray state = QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' '
+                           + QByteArray::number(static_cast<int>(info.permissions()), 16);
+        if (info.isFile()) {
+            QFile file(path);
+            state += file.open(QIODevice::ReadOnly)
+                         ? ' ' + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()
+                         : QByteArray(" unreadable");
+        }
+        entries.insert(QDir(folder).relativeFilePath(path), state);
+    }
+    return entries;
+}
+
+std::string upper(std::string text)
+{
+    for (char &ch : text)
+        ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+    return text;
+}
+
+bool isDrawable(const std::string &word)
+{
+    if (word.empty() || word.size() > 12)
+        return false;
+    for (const char ch : word) {
+        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+// Puts permissions back when the case ends, so the folder can be removed.
+struct PermissionsGuard {
+    QList<std::pair<QString, QFile::Permissions>> saved;
+    void set(const QString &path, QFile::Permissions permissions)
+    {
+        saved.prepend({path, QFile::permissions(path)});
+        QFile::setPermissions(path, permissions);
+    }
+    ~PermissionsGuard()
+    {
+        for (const auto &[path, permissions] : saved)
+            QFile::setPermissions(path, permissions);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fixture)
+Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(Lock)
+
+class TestBadDictionaries : public QObject {
+    Q_OBJECT
+private slots:
+    void startUp_data();
+    void startUp();
+};
+
+void TestBadDictionaries::startUp_data()
+{
+    QTest::addColumn<Fixture>("make");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("reason"); // a piece of the message when refused
+    QTest::addColumn<Lock>("lock");
+
+    const QString notADictionary = QStringLiteral("nije recnik");
+    const QString noWord = QStringLiteral("nema nijednu rec");
+
+    // Files that are no database, or no longer a whole one.
+    QTest::newRow("missing file") << Fixture() << Outcome::refused << QStringLiteral("nije pronadjen") << Lock::none;
+    QTest::newRow("zero-byte file") << Fixture([](const QString &file) { writeBytes(file, {}); }) << Outcome::refused
+                                    << QStringLiteral("nema tabele 8") << Lock::none;
+    QTest::newRow("text file") << Fixture([](const QString &file) {
+        writeBytes(file, QByteArray("Ovo je obican tekst, a ne recnik.\n").repeated(200));
+    }) << Outcome::refused << notADictionary << Lock::none;
+    QTest::newRow("truncated inside the header") << truncated([](qint64) { return qint64(60); }) << Outcome::refused
+                                                 << notADictionary << Lock::none;
+    QTest::newRow("truncated to its first page") << truncated([](qint64) { return qint64(4096); }) << Outcome::refused
+                                                 << notADictionary << Lock::none;
+    QTest::newRow("truncated to half") << truncated([](qint64 size) { return size / 2; }) << Outcome::refused
+                                       << notADictionary << Lock::none;
+    QTest::newRow("truncated by one page") << truncated([](qint64 size) { return size - 4096; }) << Outcome::refused
+                                           << notADictionary << Lock::none;
+    QTest::newRow("truncated by one byte") << truncated([](qint64 size) { return size - 1; }) << Outcome::refused
+                                           << QStringLiteral("skracena") << Lock::none;
+
+    // Databases of another shape.
+    QTest::newRow("no table 8") << sqlFile(plainTables({8})) << Outcome::refused << QStringLiteral("nema tabele 8")
+                                << Lock::none;
+    QTest::newRow("table 9 without Reci")
+        << sqlFile(plainTables({9}) << QStringLiteral("CREATE TABLE \"9\" (Rec TEXT)")
+                                    << QStringLiteral("INSERT INTO \"9\" VALUES ('KODREVINA')"))
+        << Outcome::refused << QStringLiteral("nema kolonu Reci") << Lock::none;
+    QTest::newRow("table 10 without a word")
+        << sqlFile(plainTables({10}) << QStringLiteral("CREATE TABLE \"10\" (Reci TEXT)")) << Outcome::refused << noWord
+        << Lock::none;
+    QTest::newRow("table 10 is a view")
+        << sqlFile(plainTables({10}) << QStringLiteral("CREATE TABLE words (Reci TEXT)")
+                                     << QStringLiteral("INSERT INTO words VALUES ('KODREVINAS'), ('programiranje')")
+                                     << QStringLiteral("CREATE VIEW \"10\" AS SELECT Reci FROM words WHERE length(Reci) = 10"))
+        << Outcome::plays << QString() << Lock::none;
+    // More than a thousand words: looked up through SQL rather than held in memory.
+    QTest::newRow("large table without indexes") << sqlFile([] {
+        QStringList rows;
+        for (int i = 0; i < 1500; ++i) {
+            QString word = QStringLiteral("KODRE");
+            for (int k = i, digits = 0; digits < 4; ++digits, k /= 26)
+                word += QLatin1Char(static_cast<char>('A' + k % 26));
+            rows << quoted(word);
+        }
+        return plainTables({9}) << QStringLiteral("CREATE TABLE \"9\" (Reci TEXT)") << insertRows(9, rows);
+    }()) << Outcome::plays << QString() << Lock::none;
+
+    // Rows a game cannot use: passed over, and a table of nothing else holds no word.
+    // SQLite reads text as far as a NUL for length() and GLOB, but hands the program all of it.
+    const QString nulInside = QStringLiteral("CAST(X'4B4F4452455649004E' AS TEXT)"); // KODREVI, NUL, N
+    const QStringList unusable = {QStringLiteral("NULL"), QStringLiteral("''"), QStringLiteral("12345678"),
+                                  QStringLiteral("X'4B4F4452455649'"), quoted(QStringLiteral("PROGRAMIRANJEM")),
+                                  quoted(QStringLiteral("kodrevinaslovarka")), quoted(QStringLiteral("ŠKOLARAC")),
+                                  quoted(QStringLiteral("čokolada")), quoted(QStringLiteral("абвгдежз")),
+                                  quoted(QStringLiteral("ABC1EFGH")), quoted(QStringLiteral("abc defg")),
+                                  quoted(QStringLiteral(" ABCDEFG")), quoted(QStringLiteral("ABCDEFG.")),
+                                  nulInside};
+    QTest::newRow("table 8 of NULL and empty rows")
+        << sqlFile(plainTables({8}) << QStringLiteral("CREATE TABLE \"8\" (Reci)")
+                                    << insertRows(8, {QStringLiteral("NULL"), QStringLiteral("''"), QStringLiteral("NULL")}))
+        << Outcome::refused << noWord << Lock::none;
+    QTest::newRow("table 12 of words longer than 12")
+        << sqlFile(plainTables({12}) << QStringLiteral("CREATE TABLE \"12\" (Reci TEXT)")
+                                     << insertRows(12, {quoted(QStringLiteral("KODREVINASLOVA")),
+                                                        quoted(QStringLiteral("programiranjem"))}))
+        << Outcome::refused << noWord << Lock::none;
+    QTest::newRow("table 11 of letters outside A to Z")
+        << sqlFile(plainTables({11}) << QStringLiteral("CREATE TABLE \"11\" (Reci TEXT)")
+                                     << insertRows(11, {quoted(QStringLiteral("ŠKOLARČIĆIM")), quoted(QStringLiteral("kodrevin 11")),
+                                                        quoted(QStringLiteral("KODREVINA11")), quoted(QStringLiteral("čokoladicom"))}))
+        << Outcome::refused << noWord << Lock::none;
+    QTest::newRow("table 9 of text with a NUL inside")
+        << sqlFile(plainTables({9}) << QStringLiteral("CREATE TABLE \"9\" (Reci TEXT)") << insertRows(9, {nulInside}))
+        << Outcome::refused << noWord << Lock::none;
+    QTest::newRow("unusable rows beside words in every table") << sqlFile([unusable] {
+        QStringList sql;
+        for (int n = 2; n <= 12; ++n)
+            sql << QStringLiteral("CREATE TABLE \"%1\" (Reci)").arg(n)
+                << insertRows(n, QStringList(unusable) << quoted(wordOf(n, 0)) << quoted(wordOf(n, 1).toLower()));
+        return sql;
+    }()) << Outcome::plays << QString() << Lock::none;
+
+    // Where the file should be, something else; or a good file where nothing may be written.
+    QTest::newRow("directory in its place") << Fixture([](const QString &file) { QVERIFY(QDir().mkdir(file)); })
+                                            << Outcome::refused << QStringLiteral("folder") << Lock::none;
+    QTest::newRow("read-only folder") << Fixture(writtenDictionary) << Outcome::plays << QString()
+                                      << Lock::readOnlyFolder;
+    QTest::newRow("unreadable file") << Fixture(writtenDictionary) << Outcome::refusedUnlessRoot
+                                     << QStringLiteral("ne moze da se cita") << Lock::unreadableFile;
+    QTest::newRow("left in WAL mode") << Fixture([](const QString &file) {
+        writtenDictionary(file);
+        runSql(file, {QStringLiteral("PRAGMA journal_mode = WAL")});
+    }) << Outcome::plays << QString() << Lock::none;
+    QTest::newRow("stray journal beside it") << Fixture([](const QString &file) {
+        writtenDictionary(file);
+        writeBytes(file + QStringLiteral("-journal"), QByteArray(4096, '\x5a'));
+    }) << Outcome::plays << QString() << Lock::none;
+}
+
+void TestBadDictionaries::startUp()
+{
+    QFETCH(Fixture, make);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, reason);
+    QFETCH(Lock, lock);
+
+    // The program's folder inside the temporary one, so that the shared data folder it also
+    // looks in (../share/kodrevina) lies inside it too.
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString programFolder = root.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(programFolder));
+    const QString file = QDir(programFolder).filePath(QStringLiteral("kodrevina.mdb"));
+    if (make)
+        make(file);
+    if (QTest::currentTestFailed())
+        return;
+
+    PermissionsGuard permissions;
+    if (lock == Lock::readOnlyFolder) {
+        permissions.set(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        permissions.set(programFolder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                           | QFile::ReadOther | QFile::ExeOther);
+    } else if (lock == Lock::unreadableFile) {
+        permissions.set(file, {});
+    }
+    const bool root_ = geteuid() == 0;
+    const bool plays = outcome == Outcome::plays || (outcome == Outcome::refusedUnlessRoot && root_);
+
+    const QMap<QString, QByteArray> before = snapshot(root.path());
+    {
+        QString problem;
+        std::unique_ptr<kodrevina::SqlDictionary> dictionary = kodrevina::openDictionary(programFolder, &problem);
+        if (!plays) {
+            QVERIFY2(!dictionary, "a broken dictionary was opened");
+            QVERIFY2(problem.contains(file), qPrintable(problem));
+            QVERIFY2(problem.contains(reason), qPrintable(problem));
+        } else {
+            QVERIFY2(dictionary, qPrintable(problem));
+            kodrevina::ClockRandom random(11u);
+            Game game(*dictionary, random, 99);
+            for (int i = 0; i < gamesPerCase; ++i) {
+                try {
+                    game.newGame();
+                } catch (const kodrevina::WordSourceError &error) {
+                    QFAIL(error.what());
+                }
+                const std::string word = game.computerWord();
+                QVERIFY2(isDrawable(word), word.c_str());
+                QVERIFY2(kodrevina::fitsSlots(upper(word), game.slotLetters()), word.c_str());
+                for (int press = 0; press <= kodrevina::slotCount; ++press)
+                    game.startStop();
+                for (const char ch : word)
+                    QVERIFY2(game.keyPress(static_cast<unsigned char>(ch)) != 0, word.c_str());
+                game.keyPress(13);
+                QVERIFY2(game.controls().lblInfo == Game::msgAccepted, word.c_str());
+            }
+            QVERIFY(!dictionary->contains("ZZZZZZZZ"));
+            QVERIFY(!dictionary->contains("ZZ"));
+            // While the dictionary is still open: no journal, no WAL files, no change.
+            QCOMPARE(snapshot(root.path()), before);
+        }
+    }
+    QCOMPARE(snapshot(root.path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestBadDictionaries)
+#include "test_bad_dictionaries.moc"
