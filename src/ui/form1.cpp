@@ -387,7 +387,7 @@ void Form1::timerSwitched(GameTimer timer, bool on)
 
 void Form1::focusRequested(FocusTarget target)
 {
-    // The controls take their new state first: a disabled box cannot take the focus.
-    showGame();
+    // The box takes its new state first: a disabled box cannot take the focus.
+    showInput();
     (target == FocusTarget::txtInput ? static_cast<QWidget *>(txtInput) : picSlova)->setFocus();
 }
