@@ -5,11 +5,11 @@
 #include "game.h"
 #include "slot_register.h"
 #include "sql_dictionary.h"
+#include "widget_style.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -299,79 +299,58 @@ private:
     kodrevina::WordSource &words_;
 };
 
-QFont font(const QFont &base, qreal points, bool bold)
-{
-    QFont result(base);
-    result.setPointSizeF(points);
-    result.setBold(bold);
-    return result;
-}
-
-void paint(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 template <typename W> W *at(W *widget, int x, int y, int w, int h)
 {
     widget->setGeometry(x, y, w, h);
     return widget;
 }
 
-template <typename F> F *boxed(F *frame)
-{
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setLineWidth(1);
-    return frame;
-}
-
 // The same widgets as Form1 builds, by kind, place, size, font and colour.
-std::unique_ptr<QWidget> bareWindow(const QFont &family)
+std::unique_ptr<QWidget> bareWindow()
 {
-    const QColor back(128, 128, 255);
-    const QColor control(192, 192, 255);
+    using namespace kodrevina::style;
+    const QColor &back = windowBack;
+    const QColor &control = controlBack;
     auto window = std::make_unique<QWidget>();
     window->setFixedSize(372, 171);
-    paint(window.get(), back);
+    fillBackground(window.get(), back);
 
-    QFrame *slotsBox = boxed(at(new QFrame(window.get()), 10, 20, 240, 21));
-    paint(slotsBox, control);
+    QFrame *slotsBox = at(new QFrame(window.get()), 10, 20, 240, 21);
+    singleBorder(slotsBox);
+    fillBackground(slotsBox, control);
     for (int i = 0; i < kodrevina::slotCount; ++i) {
-        QLabel *slot = boxed(at(new QLabel(slotsBox), 20 * i, 0, 21, 21));
-        slot->setFont(font(family, 9.75, true));
+        QLabel *slot = at(new QLabel(slotsBox), 20 * i, 0, 21, 21);
+        singleBorder(slot);
+        slot->setFont(gameFont(9.75, true));
         slot->setAlignment(Qt::AlignCenter);
-        paint(slot, control);
+        fillBackground(slot, control);
     }
     for (const int y : {50, 100}) {
         QLineEdit *box = at(new QLineEdit(window.get()), 10, y, 241, 25);
-        box->setFont(font(family, 11.25, true));
+        box->setFont(gameFont(11.25, true));
         box->setAlignment(Qt::AlignCenter);
         box->setMaxLength(15);
         box->setEnabled(false);
-        paint(box, control);
+        fillBackground(box, control);
     }
     at(new QLabel(QStringLiteral("Racunar je sastavio rec:"), window.get()), 10, 80, 191, 21)
-        ->setFont(font(family, 11.25, true));
+        ->setFont(gameFont(11.25, true));
     const struct { int x, y; const char *caption; } buttons[] = {{10, 140, "Start"}, {260, 20, "Nova"}, {260, 50, "Izlaz"}};
     for (const auto &button : buttons) {
         QLabel *label = at(new QLabel(QString::fromLatin1(button.caption), window.get()), button.x, button.y, 101, 25);
-        label->setFont(font(family, 12, false));
+        label->setFont(gameFont(12, false));
         label->setAlignment(Qt::AlignCenter);
-        paint(label, control);
+        fillBackground(label, control);
     }
-    at(new QLabel(window.get()), 130, 140, 231, 21)->setFont(font(family, 11.25, true));
+    at(new QLabel(window.get()), 130, 140, 231, 21)->setFont(gameFont(11.25, true));
     QWidget *pointsBox = at(new QWidget(window.get()), 270, 80, 91, 21);
-    paint(pointsBox, back);
-    at(new QLabel(QStringLiteral("Poeni:"), pointsBox), 0, 0, 41, 21)->setFont(font(family, 11.25, true));
-    at(new QLabel(QStringLiteral("0"), pointsBox), 50, 0, 31, 21)->setFont(font(family, 11.25, true));
-    QFrame *track = boxed(at(new QFrame(window.get()), 260, 110, 101, 21));
-    paint(track, back);
-    paint(at(new QWidget(track), 0, 1, 1, 19), control);
+    fillBackground(pointsBox, back);
+    at(new QLabel(QStringLiteral("Poeni:"), pointsBox), 0, 0, 41, 21)->setFont(gameFont(11.25, true));
+    at(new QLabel(QStringLiteral("0"), pointsBox), 50, 0, 31, 21)->setFont(gameFont(11.25, true));
+    QFrame *track = at(new QFrame(window.get()), 260, 110, 101, 21);
+    singleBorder(track);
+    fillBackground(track, back);
+    fillBackground(at(new QWidget(track), 0, 1, 1, 19), control);
     return window;
 }
 
@@ -379,8 +358,6 @@ std::unique_ptr<QWidget> bareWindow(const QFont &family)
 // time until the game is drawn as well is reported beside (ready_ms).
 void BM_WindowFirstFrame(benchmark::State &state)
 {
-    const QFont family(QFontDatabase::families().contains(QStringLiteral("Comic Sans MS")) ? QStringLiteral("Comic Sans MS")
-                                                                                          : QStringLiteral("Comic Neue"));
     double formSeconds = 0;
     double readySeconds = 0;
     double bareSeconds = 0;
@@ -402,7 +379,7 @@ void BM_WindowFirstFrame(benchmark::State &state)
         {
             PaintWatch watch(clock);
             clock.start();
-            auto window = bareWindow(family);
+            auto window = bareWindow();
             window->installEventFilter(&watch);
             window->show();
             watch.waitForFrame();

@@ -1,9 +1,9 @@
 #include "form1.h"
 
 #include "clickable_label.h"
+#include "widget_style.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,51 +17,9 @@ using kodrevina::FocusTarget;
 using kodrevina::Game;
 using kodrevina::GameTimer;
 
+using namespace kodrevina::style;
+
 namespace {
-
-// Positions and sizes are laid out in twips, 15 to the pixel at 96 dpi; Qt scales the
-// pixels on other displays.
-constexpr int px(int twips) { return twips / 15; }
-
-QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
-
-// Colours are written 0x00BBGGRR.
-QColor bgr(unsigned value) { return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)); }
-
-const QColor windowBack = bgr(0x00FF8080);
-const QColor controlBack = bgr(0x00FFC0C0);
-
-QString fontFamily()
-{
-    static const QString family = QFontDatabase::families().contains(QStringLiteral("Comic Sans MS"))
-                                      ? QStringLiteral("Comic Sans MS")
-                                      : QStringLiteral("Comic Neue");
-    return family;
-}
-
-QFont gameFont(qreal points, bool bold)
-{
-    QFont font(fontFamily());
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-void fillBackground(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void singleBorder(QFrame *frame)
-{
-    frame->setFrameShape(QFrame::Box);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setLineWidth(1);
-}
 
 template <typename Widget>
 Widget *place(Widget *widget, const char *name, const QRect &geometry)
