@@ -130,6 +130,7 @@ void TestGame::clockRandomStaysInUnitRange()
 {
     kodrevina::ClockRandom seeded(1u);
     kodrevina::ClockRandom fromClock;
+    fromClock.seedFromClock();
     for (kodrevina::RandomSource *random : {static_cast<kodrevina::RandomSource *>(&seeded),
                                             static_cast<kodrevina::RandomSource *>(&fromClock)}) {
         for (int i = 0; i < 100000; ++i) {

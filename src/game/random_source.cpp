@@ -4,8 +4,6 @@
 
 namespace kodrevina {
 
-ClockRandom::ClockRandom() { seedFromClock(); }
-
 ClockRandom::ClockRandom(std::uint32_t seed) : engine_(seed) {}
 
 float ClockRandom::next()
@@ -21,9 +19,8 @@ void ClockRandom::seedFromClock()
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ticks = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-    // Both halves of the clock folded into one seed value. Seeding through a std::seed_seq
-    // costs some 27 us (it fills all 624 words of state with divisions), and the window
-    // seeds twice on its way to the first frame: construction and startUp.
+    // Both halves of the clock folded into one seed value; a std::seed_seq would cost some
+    // 27 us on the way to the first frame (it fills all 624 words of state with divisions).
     engine_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
 }
 

@@ -14,10 +14,11 @@ public:
     virtual void seedFromClock() {}
 };
 
-// The program's generator: a Mersenne Twister seeded from the system clock.
+// The program's generator: a Mersenne Twister, seeded from the system clock by start-up
+// (seedFromClock) or with a fixed seed by a test.
 class ClockRandom final : public RandomSource {
 public:
-    ClockRandom();
+    ClockRandom() = default;
     explicit ClockRandom(std::uint32_t seed);
 
     float next() override;
