@@ -43,11 +43,11 @@ constexpr int trackWidth = 99;
 
 std::unique_ptr<SqlDictionary> openShipped()
 {
-    kodrevina::DictionaryProblem problem;
-    auto dictionary = SqlDictionary::open(dictionaryPath, &problem);
-    if (!dictionary)
-        fail(problem.message().toStdString());
-    return dictionary;
+    try {
+        return SqlDictionary::open(dictionaryPath);
+    } catch (const kodrevina::WordSourceError &error) {
+        fail(error.what());
+    }
 }
 
 // What the benchmarks share: the dictionary opened once, and a connection of our own for
@@ -140,11 +140,12 @@ void typeWord(Game &game, const std::string &word)
 void BM_OpenDictionary(benchmark::State &state)
 {
     for (auto _ : state) {
-        kodrevina::DictionaryProblem problem;
-        auto dictionary = SqlDictionary::open(dictionaryPath, &problem);
-        if (!dictionary)
-            state.SkipWithError(problem.message().toStdString().c_str());
-        benchmark::DoNotOptimize(dictionary.get());
+        try {
+            auto dictionary = SqlDictionary::open(dictionaryPath);
+            benchmark::DoNotOptimize(dictionary.get());
+        } catch (const kodrevina::WordSourceError &error) {
+            state.SkipWithError(error.what());
+        }
     }
 }
 BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
@@ -293,7 +294,7 @@ public:
     explicit BorrowedWords(kodrevina::WordSource &words) : words_(words) {}
     int count(int length) override { return words_.count(length); }
     std::string wordAt(int length, int k) override { return words_.wordAt(length, k); }
-    bool contains(const std::string &candidate) override { return words_.contains(candidate); }
+    bool contains(std::string_view candidate) override { return words_.contains(candidate); }
 
 private:
     kodrevina::WordSource &words_;

@@ -58,10 +58,10 @@ public:
     {
         const auto found = words_.find(length);
         if (found == words_.end() || k < 0 || k >= static_cast<int>(found->second.size()))
-            throw kodrevina::WordSourceError("no such word");
+            throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "no such word");
         return found->second[static_cast<std::size_t>(k)];
     }
-    bool contains(const std::string &candidate) override
+    bool contains(std::string_view candidate) override
     {
         ++lookups;
         const auto found = words_.find(static_cast<int>(candidate.size()));

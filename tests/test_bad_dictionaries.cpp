@@ -4,7 +4,7 @@
 
 #include "dictionary_writer.h"
 #include "game.h"
-#include "startup.h"
+#include "open_for_test.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -324,7 +324,7 @@ void TestBadDictionaries::startUp()
     const QMap<QString, QByteArray> before = snapshot(root.path());
     {
         QString problem;
-        std::unique_ptr<kodrevina::SqlDictionary> dictionary = kodrevina::openDictionary(programFolder, &problem);
+        std::unique_ptr<kodrevina::SqlDictionary> dictionary = testing::openFound(programFolder, &problem);
         if (!plays) {
             QVERIFY2(!dictionary, "a broken dictionary was opened");
             QVERIFY2(problem.contains(file), qPrintable(problem));

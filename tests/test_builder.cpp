@@ -1,6 +1,6 @@
 // The word-list reading of the dictionary builder, and the builder program itself.
 
-#include "sql_dictionary.h"
+#include "open_for_test.h"
 #include "wordlist.h"
 
 #include <QDir>
@@ -228,9 +228,9 @@ void TestBuilder::buildsFixture()
                                   list + ":13: too long: međunarodnih (13 letters)"}));
 
     // The game can open what was written, and finds the folded words.
-    kodrevina::DictionaryProblem problem;
-    const auto dictionary = kodrevina::SqlDictionary::open(output, &problem);
-    QVERIFY2(dictionary, qPrintable(problem.message()));
+    QString problem;
+    const auto dictionary = testing::openFile(output, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
     QCOMPARE(dictionary->count(12), 1);
     QCOMPARE(dictionary->wordAt(12, 0), std::string("medjunarodni"));
     for (const char *word : {"KUCA", "DJAK", "RACUNARI", "PISACI"})

@@ -4,7 +4,7 @@
 #include "dictionary_location.h"
 #include "dictionary_writer.h"
 #include "sql_dictionary.h"
-#include "startup.h"
+#include "open_for_test.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -15,7 +15,6 @@
 
 #include <set>
 
-using kodrevina::DictionaryProblem;
 using kodrevina::DictionaryWriter;
 using kodrevina::SqlDictionary;
 
@@ -86,10 +85,10 @@ private:
         const auto error = DictionaryWriter::write(file, words);
         if (error)
             qWarning() << *error;
-        DictionaryProblem problem;
-        auto dictionary = SqlDictionary::open(file, &problem);
+        QString problem;
+        auto dictionary = testing::openFile(file, &problem);
         if (!dictionary)
-            qWarning() << problem.message();
+            qWarning() << problem;
         return dictionary;
     }
 
@@ -159,9 +158,9 @@ void DictionaryTest::foreignFileAnswersAsOurs()
     writeForeignFile(foreign, rows);
 
     auto ours = writeAndOpen(baseWords);
-    DictionaryProblem problem;
-    auto theirs = SqlDictionary::open(foreign, &problem);
-    QVERIFY2(ours && theirs, qPrintable(problem.message()));
+    QString problem;
+    auto theirs = testing::openFile(foreign, &problem);
+    QVERIFY2(ours && theirs, qPrintable(problem));
 
     for (int n = 8; n <= 12; ++n) {
         QCOMPARE(theirs->count(n), ours->count(n));
@@ -197,9 +196,9 @@ void DictionaryTest::lookupWithoutTable()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("only-long"));
-    DictionaryProblem problem;
-    auto dictionary = SqlDictionary::open(file, &problem);
-    QVERIFY2(dictionary, qPrintable(problem.message()));
+    QString problem;
+    auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
     QVERIFY(!dictionary->contains("KUCA"));
     QVERIFY(dictionary->contains("AAAAAAAA"));
 }
@@ -236,7 +235,7 @@ void DictionaryTest::locatesBesideProgramThenShared()
         QVERIFY(!DictionaryWriter::write(root.filePath(QStringLiteral("share/kodrevina/kodrevina.mdb")), baseWords));
 
     QString problem;
-    auto dictionary = kodrevina::openDictionary(root.filePath(QStringLiteral("bin")), &problem);
+    auto dictionary = testing::openFound(root.filePath(QStringLiteral("bin")), &problem);
     if (expected.isEmpty()) {
         QVERIFY(!dictionary);
         // The player is told every place that was looked in.

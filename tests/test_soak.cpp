@@ -3,7 +3,7 @@
 // process must not grow or leak (the asan preset runs LeakSanitizer over it).
 
 #include "game.h"
-#include "sql_dictionary.h"
+#include "open_for_test.h"
 
 #include <QFile>
 #include <QtTest>
@@ -47,9 +47,9 @@ private slots:
 
 void TestSoak::manyGames()
 {
-    kodrevina::DictionaryProblem problem;
-    auto dictionary = kodrevina::SqlDictionary::open(QStringLiteral(KODREVINA_DICTIONARY_PATH), &problem);
-    QVERIFY2(dictionary, qPrintable(problem.message()));
+    QString problem;
+    auto dictionary = testing::openFile(QStringLiteral(KODREVINA_DICTIONARY_PATH), &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
     kodrevina::ClockRandom random(20261222u);
     Game game(*dictionary, random, trackWidth);
     const long before = residentKiB();

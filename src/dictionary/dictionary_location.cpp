@@ -22,4 +22,22 @@ QString locateDictionary(const QStringList &candidates)
     return {};
 }
 
+std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile)
+{
+    if (!chosenFile.isEmpty())
+        return SqlDictionary::open(chosenFile);
+    const QStringList candidates = dictionaryCandidates(programFolder);
+    const QString path = locateDictionary(candidates);
+    if (path.isEmpty()) {
+        QStringList places;
+        for (const QString &candidate : candidates)
+            places << QDir::toNativeSeparators(candidate);
+        throw WordSourceError(WordSourceError::Kind::missing,
+                              QStringLiteral("Recnik %1 nije pronadjen. Trazen je ovde: %2")
+                                  .arg(QString::fromLatin1(dictionaryFileName), places.join(QStringLiteral(", ")))
+                                  .toStdString());
+    }
+    return SqlDictionary::open(path);
+}
+
 } // namespace kodrevina

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "sql_dictionary.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace kodrevina {
 
@@ -13,5 +17,10 @@ QStringList dictionaryCandidates(const QString &programFolder);
 
 // The first candidate that exists, or an empty string.
 QString locateDictionary(const QStringList &candidates);
+
+// Opens the dictionary the player chose (chosenFile), or else the first one found in the
+// places of dictionaryCandidates(programFolder). Throws WordSourceError: missing when no
+// place holds one (the message lists them all), failed when the file found is unusable.
+std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile = {});
 
 } // namespace kodrevina

@@ -3,7 +3,9 @@
 #include "word_source.h"
 
 #include <QSqlQuery>
+#include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -14,13 +16,10 @@
 
 namespace kodrevina {
 
-// Why a dictionary file cannot be played with.
-struct DictionaryProblem {
-    QString path;
-    QString reason; // in the player's language, one sentence
+Q_DECLARE_LOGGING_CATEGORY(lcDictionary)
 
-    QString message() const;
-};
+// The player's message for a file that cannot be played with: it names the file and says why.
+QString unusableDictionaryMessage(const QString &path, const QString &reason);
 
 // The dictionary file read through SQLite: one table per word length, named by the length,
 // a text column Reci. The file is opened read-only and is never written or created.
@@ -29,8 +28,9 @@ public:
     static constexpr int firstDrawLength = 8;
     static constexpr int lastDrawLength = 12;
 
-    // Opens the file and checks that every table a game draws from holds a word.
-    static std::unique_ptr<SqlDictionary> open(const QString &path, DictionaryProblem *problem);
+    // Opens the file and checks that every table a game draws from holds a word; throws
+    // WordSourceError (failed) naming the file and what is wrong with it.
+    static std::unique_ptr<SqlDictionary> open(const QString &path);
 
     ~SqlDictionary() override;
     SqlDictionary(const SqlDictionary &) = delete;
@@ -38,13 +38,14 @@ public:
 
     int count(int length) override;
     std::string wordAt(int length, int k) override;
-    bool contains(const std::string &candidate) override;
+    bool contains(std::string_view candidate) override;
 
     QString path() const { return path_; }
 
 private:
     SqlDictionary(QString path, QString connectionName);
-    std::optional<QString> check();
+    void check();
+    [[noreturn]] void fail(const QString &reason, const QString &detail = {}) const;
     // How the words of one length are looked up: from memory when the table is small, else
     // by the prepared query; neither when there is no such table (or no Reci column).
     struct Membership {
@@ -55,6 +56,7 @@ private:
 
     QString path_;
     QString connectionName_;
+    QStringList tables_;
     std::array<int, lastDrawLength + 1> counts_{};
     std::map<int, QSqlQuery> drawQueries_;
     std::map<int, Membership> membership_;

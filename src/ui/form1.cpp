@@ -11,7 +11,9 @@
 #include <QMessageBox>
 #include <QShortcut>
 
-#include <iostream>
+#include <QLoggingCategory>
+
+#include <cstdio>
 
 using kodrevina::FocusTarget;
 using kodrevina::Game;
@@ -20,6 +22,8 @@ using kodrevina::GameTimer;
 using namespace kodrevina::style;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWindow, "kodrevina.window")
 
 template <typename Widget>
 Widget *place(Widget *widget, const char *name, const QRect &geometry)
@@ -196,20 +200,25 @@ template <typename Action> void Form1::play(Action action)
     try {
         action();
     } catch (const kodrevina::WordSourceError &error) {
-        dictionaryFailed(error.what());
+        Timor.stop();
+        Vreme.stop();
+        reportFailure(error, this);
+        QCoreApplication::exit(1);
         return;
     }
     showGame();
 }
 
-void Form1::dictionaryFailed(const char *what)
+void Form1::reportFailure(const kodrevina::WordSourceError &error, QWidget *parent)
 {
-    const QString message = QStringLiteral("Greska u recniku: %1").arg(QString::fromUtf8(what));
-    std::cerr << message.toStdString() << '\n';
-    Timor.stop();
-    Vreme.stop();
-    QMessageBox::critical(this, windowTitle(), message);
-    QCoreApplication::exit(1);
+    const QString message = QString::fromStdString(error.what());
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (!error.detail().empty())
+        qCCritical(lcWindow).noquote() << QString::fromStdString(error.detail());
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kodrevina - Demo"), message, QMessageBox::Ok, parent);
+    // File names come from outside: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void Form1::lblNova_Click() { play([this] { game_->newGame(); }); }

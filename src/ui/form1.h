@@ -28,6 +28,10 @@ public:
 
     const kodrevina::Game &game() const { return *game_; }
 
+    // Tells the player why the dictionary cannot serve: a message box and the same text on
+    // stderr, the database's own words in the log.
+    static void reportFailure(const kodrevina::WordSourceError &error, QWidget *parent = nullptr);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -47,7 +51,6 @@ private:
     template <typename Action> void play(Action action);
     void showGame();
     void showInput();
-    void dictionaryFailed(const char *what);
 
     void timerSwitched(kodrevina::GameTimer timer, bool on) override;
     void focusRequested(kodrevina::FocusTarget target) override;

@@ -1,11 +1,11 @@
 #include "accessible_label.h"
+#include "dictionary_location.h"
 #include "form1.h"
-#include "startup.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include <iostream>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -18,11 +18,11 @@ int main(int argc, char *argv[])
 
     // The dictionary is checked before the window exists: a file that cannot be played
     // with is reported, and the program ends.
-    QString problem;
-    auto conn = kodrevina::openDictionary(QCoreApplication::applicationDirPath(), &problem);
-    if (!conn) {
-        std::cerr << problem.toStdString() << '\n';
-        QMessageBox::critical(nullptr, QStringLiteral("Kodrevina - Demo"), problem);
+    std::unique_ptr<kodrevina::SqlDictionary> conn;
+    try {
+        conn = kodrevina::openDictionary(QCoreApplication::applicationDirPath());
+    } catch (const kodrevina::WordSourceError &error) {
+        Form1::reportFailure(error);
         return 1;
     }
 
