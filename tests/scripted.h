@@ -82,19 +82,25 @@ private:
     std::map<int, std::vector<std::string>> words_;
 };
 
-// Remembers every timer switch and focus request, in order.
+// Remembers what each notification said changed, in order.
 class RecordingObserver final : public kodrevina::GameObserver {
 public:
-    struct Switch {
-        kodrevina::GameTimer timer;
-        bool on;
-        bool operator==(const Switch &) const = default;
-    };
-    void timerSwitched(kodrevina::GameTimer timer, bool on) override { switches.push_back({timer, on}); }
-    void focusRequested(kodrevina::FocusTarget target) override { focus.push_back(target); }
+    void gameChanged(kodrevina::Change changes) override { changes_.push_back(changes); }
 
-    std::vector<Switch> switches;
-    std::vector<kodrevina::FocusTarget> focus;
+    // Whether any notification since the last clear() named the flag.
+    bool saw(kodrevina::Change flag) const
+    {
+        for (const kodrevina::Change changes : changes_) {
+            if (kodrevina::has(changes, flag))
+                return true;
+        }
+        return false;
+    }
+    std::size_t notifications() const { return changes_.size(); }
+    void clear() { changes_.clear(); }
+
+private:
+    std::vector<kodrevina::Change> changes_;
 };
 
 // Queues the draws of one new game in the order the game makes them: the word's length, its
@@ -111,15 +117,12 @@ inline void queueNewGame(ScriptedRandom &random, int length, int k, int count, s
 }
 
 // A game whose slots read N E Z A B O R A V N I K (slot 0 to 11), drawn from the stored word
-// "Nezaboravnik"; the words also know "zaboravni" and "ne". The time bar grows in a 99-pixel
-// track, as in the window.
+// "Nezaboravnik"; the words also know "zaboravni" and "ne".
 struct ScriptedGame {
-    static constexpr int trackWidth = 99;
-
     FakeWords words;
     ScriptedRandom random;
     RecordingObserver observer;
-    kodrevina::Game game{words, random, trackWidth, &observer};
+    kodrevina::Game game{words, random, &observer};
 
     ScriptedGame()
     {
@@ -140,10 +143,14 @@ struct ScriptedGame {
         for (int i = 0; i < kodrevina::slotCount; ++i)
             game.startStop();
     }
-    void type(std::string_view keys)
+    // Typed at the end of the answer, one character at a time, as the box would offer them;
+    // returns how many went in.
+    int type(std::string_view keys)
     {
+        int taken = 0;
         for (const char key : keys)
-            game.keyPress(key);
+            taken += game.setAnswer(game.answer() + key) ? 1 : 0;
+        return taken;
     }
     void tick(int count)
     {
@@ -169,7 +176,7 @@ struct ScriptedGame {
             break;
         case Phase::judged:
             reach(Phase::answering);
-            game.keyPress(13);
+            game.submitAnswer();
             break;
         case Phase::timedOut:
             reach(Phase::answering);

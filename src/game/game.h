@@ -1,118 +1,120 @@
 #pragma once
 
 #include "random_source.h"
-#include "slot_register.h"
-#include "text_box.h"
+#include "slots.h"
 #include "word_source.h"
 
-#include <array>
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kodrevina {
 
-enum class GameTimer { Timor, Vreme, infoTimer };
-enum class FocusTarget { picSlova, txtInput };
+// A game goes drawn -> revealing -> answering -> judged or timed out; a new game returns to
+// drawn from any phase.
+enum class Phase { drawn, revealing, answering, judged, timedOut };
 
-// Told about what the game asks of the window beyond what its controls show.
+// The message on the info line.
+enum class Message { none, timeUp, noSuchWord, accepted };
+
+// What an action of the player or a tick changed, as a set of flags.
+enum class Change : unsigned {
+    none = 0,
+    newGame = 0x01,      // a game was drawn: slots hidden, answer, bar, points and the computer's word cleared
+    phase = 0x02,
+    shownLetters = 0x04, // what the slots show
+    answer = 0x08,       // the game itself replaced the answer
+    bar = 0x10,
+    points = 0x20,
+    message = 0x40,      // a message was shown, afresh even when it is the same one, or cleared
+    computerWord = 0x80, // the computer's word was shown or hidden
+};
+
+constexpr Change operator|(Change a, Change b) { return Change(unsigned(a) | unsigned(b)); }
+constexpr Change &operator|=(Change &a, Change b) { return a = a | b; }
+constexpr bool has(Change set, Change flag) { return (unsigned(set) & unsigned(flag)) != 0; }
+
 class GameObserver {
 public:
     virtual ~GameObserver() = default;
-    // on == true starts the timer afresh, also when it is already running.
-    virtual void timerSwitched(GameTimer timer, bool on) = 0;
-    virtual void focusRequested(FocusTarget target) = 0;
+    // Called once at the end of every action or tick that changed something.
+    virtual void gameChanged(Change changes) = 0;
 };
 
-struct LabelState {
-    std::string caption;
-    bool enabled = true;
-};
-
-// What every control of the window shows; the window copies it onto its widgets.
-struct Controls {
-    std::array<std::string, slotCount> lblSlovo;
-    LabelState lblStartStop{"Start", true};
-    TextBox txtInput{15};
-    std::string txtNajduza;
-    std::string lblPoeni = "0";
-    std::string lblInfo;
-    float picProgresWidth = 0.0f; // in the track's pixels
-    bool Timor = false;
-    bool Vreme = false;
-    bool infoTimer = false;
-};
-
-enum class Phase { drawn, revealing, answering, judged, timedOut };
-
-// The phase the controls are in, or nothing when they match no phase.
-std::optional<Phase> phaseOf(const Controls &controls);
-
-// One game of Kodrevina and all its rules, driven by the window's clicks, keys and timer
-// ticks. The words and the randomness come from outside, so a whole game can be scripted.
+// One game of Kodrevina and all its rules. The player's actions and the ticks of the reveal's
+// flicker, of the answer clock and of the info line come in; the observer hears what changed.
+// The words and the randomness come from outside, so a whole game can be scripted.
 class Game {
 public:
-    static constexpr int answerTicks = 60;
-    static constexpr int minWordLength = 8;
+    static constexpr int answerTicks = 60;    // ticks of the answer clock before time runs out
+    static constexpr int minWordLength = 8;   // the computer's word has 8 to 12 letters
+    static constexpr int maxAnswerLength = 15;
+    static constexpr int pointsPerLetter = 10;
 
-    static constexpr const char *msgTimeUp = "Vreme je isteklo.";
-    static constexpr const char *msgNoSuchWord = "Takva rec ne postoji.";
-    static constexpr const char *msgAccepted = "Prihvatamo vasu rec.";
+    Game(WordSource &words, RandomSource &random, GameObserver *observer = nullptr);
 
-    // trackWidth: the inner width, in pixels, of the track the time bar grows in.
-    Game(WordSource &words, RandomSource &random, int trackWidth, GameObserver *observer = nullptr);
-
-    // Clicks
+    // Draws a word of 8 to 12 letters, pads it with filler letters and shuffles the twelve
+    // letters into the hidden slots. Throws WordSourceError when the words cannot be had.
     void newGame();
+    // Start, then a Stop for each slot in turn; the twelfth Stop starts the answer clock.
     void startStop();
-
-    // Keys
-    void keyUp(int keyCode, bool shift, bool ctrl, bool alt);
-    // One typed character code; returns the code let into the box, 0 when dropped.
-    int keyPress(int code);
-    void deleteKey();
-    void moveInputCursor(int position, bool keepAnchor);
-    void selectInput(int anchor, int cursor);
-    // Text that reaches the box by any other way (paste, drop, an input method) passes the
-    // same letter rule as typing; returns whether the box took it.
-    bool offerInput(const std::string &text);
-
-    // Timer ticks
+    // A tick of the flicker: a random letter in the slot being revealed.
     void flicker();
+
+    // Whether the answer may read text (in capitals): only while answering or judged, at
+    // most 15 characters, its letters laid on distinct slots, full stops taking none.
+    bool canHoldAnswer(std::string_view text) const;
+    // The player's edit of the answer; refused (false) when canHoldAnswer refuses it.
+    bool setAnswer(std::string_view text);
+    // Enter: the verdict on the answer. Throws WordSourceError when the lookup fails.
+    void submitAnswer();
+
+    // A tick of the answer clock; the sixtieth ends the time.
     void clockTick();
-    void clearInfo();
+    // The info line's own timer ran out.
+    void clearMessage();
 
-    void setInfo(const std::string &inf);
-    int getRandom(int min, int max);
-    void shuffleArray(SlotLetters &inArray);
-    char fillerLetter();
-
-    const Controls &controls() const { return controls_; }
-    int revealPos() const { return revealPos_; }
-    const SlotLetters &slotLetters() const { return slotLetters_; }
-    const std::string &computerWord() const { return computerWord_; }
+    Phase phase() const { return phase_; }
+    const SlotLetters &letters() const { return letters_; }
+    // The slots revealed so far, from slot 0; while revealing, the next one flickers.
+    int revealed() const { return revealed_; }
+    // What slot i shows: its letter once revealed, the flicker's letter, or 0 for nothing.
+    char slotShows(int slot) const;
+    const std::string &answer() const { return answer_; }
+    // Ticks since the answer clock started; 0 again after the time ran out.
     int clockTicks() const { return clockTicks_; }
-    const std::string &usedSlots() const { return usedSlots_; }
-    int maxInputLen() const { return maxInputLen_; }
-    int trackWidth() const { return trackWidth_; }
+    // How far the bar has grown, in ticks of 60: a verdict on a word empties it, the time-out
+    // leaves it full; an accepted word loses a point for each of these.
+    int barTicks() const { return barTicks_; }
+    int points() const { return points_; }
+    Message message() const { return message_; }
+    // The drawn word exactly as the dictionary stores it.
+    const std::string &computerWord() const { return computerWord_; }
+    // What the computer's word box shows: nothing until the round is over, then the word,
+    // upper-cased after a verdict and as stored after the time-out.
+    const std::string &shownComputerWord() const { return shownComputerWord_; }
 
 private:
+    void setInfo(Message inf);
+    void enter(Phase phase);
     void verdict();
-    void inputChanged();
-    void switchTimer(GameTimer timer, bool on);
-    void requestFocus(FocusTarget target);
+    void notify();
 
     WordSource &words_;
     RandomSource &random_;
     GameObserver *observer_;
-    int trackWidth_;
 
-    Controls controls_;
-    int revealPos_ = 0;
-    SlotLetters slotLetters_;
+    Phase phase_ = Phase::drawn;
+    SlotLetters letters_{};
+    int revealed_ = 0;
+    char flickerLetter_ = 0;
     std::string computerWord_;
+    std::string shownComputerWord_;
+    std::string answer_;
     int clockTicks_ = 0;
-    std::string usedSlots_;
-    int maxInputLen_ = 0;
+    int barTicks_ = 0;
+    int points_ = 0;
+    Message message_ = Message::none;
+    Change pending_ = Change::none;
 };
 
 } // namespace kodrevina

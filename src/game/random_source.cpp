@@ -1,10 +1,19 @@
 #include "random_source.h"
 
 #include <chrono>
+#include <cmath>
+#include <utility>
 
 namespace kodrevina {
 
-ClockRandom::ClockRandom(std::uint32_t seed) : engine_(seed) {}
+ClockRandom ClockRandom::seededFromClock()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    // Both halves of the clock folded into one seed value; a std::seed_seq would cost some
+    // 27 us on the way to the first frame (it fills all 624 words of state with divisions).
+    return ClockRandom(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+}
 
 float ClockRandom::next()
 {
@@ -14,14 +23,30 @@ float ClockRandom::next()
     return static_cast<float>(engine_() >> 8) * 0x1p-24f;
 }
 
-void ClockRandom::seedFromClock()
+int getRandom(RandomSource &random, int min, int max)
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto ticks = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
-    // Both halves of the clock folded into one seed value; a std::seed_seq would cost some
-    // 27 us on the way to the first frame (it fills all 624 words of state with divisions).
-    engine_.seed(static_cast<std::uint32_t>(ticks ^ (ticks >> 32)));
+    const double r = random.next();
+    return static_cast<int>(std::floor(r * (static_cast<double>(max) - min + 1) + min));
+}
+
+char fillerLetter(RandomSource &random)
+{
+    int code = 0;
+    do {
+        code = getRandom(random, 'A', 'Z');
+    } while (code == 'X' || code == 'W' || code == 'Q');
+    return static_cast<char>(code);
+}
+
+void shuffleArray(RandomSource &random, SlotLetters &inArray)
+{
+    const int lo = 0;
+    const int hi = static_cast<int>(inArray.size()) - 1;
+    for (int i = lo; i <= hi; ++i) {
+        // j comes from the whole range, not only from the positions still to visit.
+        const int j = getRandom(random, lo, hi);
+        std::swap(inArray[static_cast<std::size_t>(i)], inArray[static_cast<std::size_t>(j)]);
+    }
 }
 
 } // namespace kodrevina

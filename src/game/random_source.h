@@ -1,5 +1,7 @@
 #pragma once
 
+#include "slots.h"
+
 #include <cstdint>
 #include <random>
 
@@ -10,22 +12,29 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual float next() = 0;
-    // Start-up seeds the generator once; scripted sources ignore it.
-    virtual void seedFromClock() {}
 };
 
-// The program's generator: a Mersenne Twister, seeded from the system clock by start-up
-// (seedFromClock) or with a fixed seed by a test.
+// The program's generator: a Mersenne Twister with a seed of its own.
 class ClockRandom final : public RandomSource {
 public:
-    ClockRandom() = default;
-    explicit ClockRandom(std::uint32_t seed);
+    explicit ClockRandom(std::uint32_t seed) : engine_(seed) {}
+    // Seeded once from the system clock, as the program starts.
+    static ClockRandom seededFromClock();
 
     float next() override;
-    void seedFromClock() override;
 
 private:
     std::mt19937 engine_;
 };
+
+// A whole number from min to max inclusive: floor(r * (max - min + 1) + min) in double
+// precision, r the source's next value.
+int getRandom(RandomSource &random, int min, int max);
+
+// A letter A-Z other than Q, W and X (Y is one of the 23).
+char fillerLetter(RandomSource &random);
+
+// Exchanges every position with one drawn from the whole range (possibly itself).
+void shuffleArray(RandomSource &random, SlotLetters &inArray);
 
 } // namespace kodrevina

@@ -1,6 +1,7 @@
 #include "form1.h"
 
-#include "clickable_label.h"
+#include "answer_validator.h"
+#include "button_label.h"
 #include "widget_style.h"
 
 #include <QApplication>
@@ -8,22 +9,34 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QShortcut>
-
-#include <QLoggingCategory>
+#include <QWindow>
 
 #include <cstdio>
 
-using kodrevina::FocusTarget;
+using kodrevina::Change;
 using kodrevina::Game;
-using kodrevina::GameTimer;
+using kodrevina::Message;
+using kodrevina::Phase;
 
 using namespace kodrevina::style;
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcWindow, "kodrevina.window")
+
+QString infoText(Message message)
+{
+    switch (message) {
+    case Message::none: break;
+    case Message::timeUp: return QStringLiteral("Vreme je isteklo.");
+    case Message::noSuchWord: return QStringLiteral("Takva rec ne postoji.");
+    case Message::accepted: return QStringLiteral("Prihvatamo vasu rec.");
+    }
+    return {};
+}
 
 template <typename Widget>
 Widget *place(Widget *widget, const char *name, const QRect &geometry)
@@ -42,11 +55,10 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QS
     return result;
 }
 
-ClickableLabel *buttonLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &caption)
+ButtonLabel *buttonLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &caption)
 {
-    auto *result = place(new ClickableLabel(caption, parent), name, geometry);
+    auto *result = place(new ButtonLabel(caption, parent), name, geometry);
     result->setFont(gameFont(12, false));
-    result->setAlignment(Qt::AlignCenter);
     fillBackground(result, controlBack);
     return result;
 }
@@ -56,7 +68,7 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
     auto *result = place(new QLineEdit(parent), name, geometry);
     result->setFont(gameFont(11.25, true));
     result->setAlignment(Qt::AlignCenter);
-    result->setMaxLength(15);
+    result->setMaxLength(Game::maxAnswerLength);
     fillBackground(result, controlBack);
     return result;
 }
@@ -86,6 +98,9 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
                           | Qt::WindowCloseButtonHint),
       conn(std::move(conn)), random(std::move(random))
 {
+    kodrevina::GameObserver *observer = this;
+    game_ = std::make_unique<Game>(*this->conn, *this->random, observer);
+
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kodrevina - Demo"));
     setFixedSize(px(5580), px(2565));
@@ -109,25 +124,20 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
         timer->setTimerType(Qt::PreciseTimer);
     }
 
-    kodrevina::GameObserver *observer = this;
-    game_ = std::make_unique<Game>(*this->conn, *this->random, picVreme->contentsRect().width(), observer);
-
-    connect(lblNova, &ClickableLabel::clicked, this, &Form1::lblNova_Click);
-    connect(lblStartStop, &ClickableLabel::clicked, this, &Form1::lblStartStop_Click);
-    connect(lblIzlaz, &ClickableLabel::clicked, this, &Form1::lblIzlaz_Click);
+    connect(lblNova, &QAbstractButton::clicked, this, &Form1::lblNova_Click);
+    connect(lblStartStop, &QAbstractButton::clicked, this, &Form1::lblStartStop_Click);
+    connect(lblIzlaz, &QAbstractButton::clicked, this, &Form1::lblIzlaz_Click);
     connect(&Timor, &QTimer::timeout, this, &Form1::Timor_Timer);
     connect(&Vreme, &QTimer::timeout, this, &Form1::Vreme_Timer);
     connect(&infoTimer, &QTimer::timeout, this, &Form1::infoTimer_Timer);
     connect(txtInput, &QLineEdit::textChanged, this, &Form1::txtInput_Change);
-    txtInput->installEventFilter(this);
+    connect(txtInput, &QLineEdit::returnPressed, this, &Form1::txtInput_KeyPress);
     // Ctrl+N and Ctrl+Q work wherever the focus is, the answer box included: a shortcut is
     // matched before the focused widget sees the key press.
     connect(standardShortcut(this, "shortcutNova", QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QShortcut::activated, this, &Form1::lblNova_Click);
     connect(standardShortcut(this, "shortcutIzlaz", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QShortcut::activated, this, &Form1::lblIzlaz_Click);
-    // Key preview: the window sees every key release before the control with the focus.
-    qApp->installEventFilter(this);
 }
 
 Form1::~Form1() = default;
@@ -138,25 +148,22 @@ void Form1::buildControls()
     singleBorder(picSlova);
     fillBackground(picSlova, controlBack);
     picSlova->setFocusPolicy(Qt::ClickFocus);
-    const QPoint slotOrigin = picSlova->contentsRect().topLeft();
+    // The slots overlap the row's border by a pixel all round; they are cut to its inner
+    // area, so the row's own border stays drawn (as the bar's track does).
+    const QRect inner = picSlova->contentsRect();
     for (int i = 0; i < kodrevina::slotCount; ++i) {
         const QByteArray name = "lblSlovo" + QByteArray::number(i);
-        QLabel *slot = label(picSlova, name.constData(),
-                             twipsRect(-15 + 300 * i, -15, 315, 315).translated(slotOrigin), QString(),
-                             gameFont(9.75, true), Qt::AlignCenter);
+        QLabel *slot = label(picSlova, name.constData(), twipsRect(-15 + 300 * i, -15, 315, 315).translated(inner.topLeft()),
+                             QString(), gameFont(9.75, true), Qt::AlignCenter);
         singleBorder(slot);
         fillBackground(slot, controlBack);
+        slot->setMask(QRegion(inner.translated(-slot->pos())));
         lblSlovo[static_cast<std::size_t>(i)] = slot;
     }
 
     txtInput = textBox(this, "txtInput", twipsRect(150, 750, 3615, 375));
     txtInput->setEnabled(false);
-    // Text reaches the answer only through the letter rule: no context menu, no drops and
-    // no input method composing behind the key filter's back.
-    txtInput->setContextMenuPolicy(Qt::NoContextMenu);
-    txtInput->setAcceptDrops(false);
-    txtInput->setDragEnabled(false);
-    txtInput->setAttribute(Qt::WA_InputMethodEnabled, false);
+    txtInput->setValidator(new AnswerValidator(*game_, txtInput));
 
     Label1 = label(this, "Label1", twipsRect(150, 1200, 2865, 315), QStringLiteral("Racunar je sastavio rec:"),
                    gameFont(11.25, true));
@@ -187,26 +194,26 @@ void Form1::buildControls()
 
 void Form1::startUp()
 {
-    random->seedFromClock();
     show();
     // Draw the window before the first dictionary query; user input waits, so no handler
     // can run before the game exists.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    lblNova_Click();
+    game_->newGame();
 }
 
 template <typename Action> void Form1::play(Action action)
 {
+    if (failed_)
+        return;
     try {
         action();
     } catch (const kodrevina::WordSourceError &error) {
+        failed_ = true;
         Timor.stop();
         Vreme.stop();
         reportFailure(error, this);
         QCoreApplication::exit(1);
-        return;
     }
-    showGame();
 }
 
 void Form1::reportFailure(const kodrevina::WordSourceError &error, QWidget *parent)
@@ -229,132 +236,97 @@ void Form1::lblIzlaz_Click() { close(); }
 
 void Form1::Form1_KeyUp(const QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers held = event.modifiers();
-    play([&] {
-        game_->keyUp(event.key(), held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
-                     held.testFlag(Qt::AltModifier));
-    });
+    constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (event.key() == Qt::Key_Space && !(event.modifiers() & held))
+        lblStartStop_Click();
+}
+
+void Form1::txtInput_KeyPress()
+{
+    // Letters have passed the validator on their way in; Enter comes here.
+    play([this] { game_->submitAnswer(); });
+}
+
+void Form1::txtInput_Change(const QString &text)
+{
+    // The validator let the text in, so the game takes it; should anything slip past it,
+    // the box goes back to the game's answer.
+    if (!game_->setAnswer(text.toStdString()))
+        txtInput->setText(QString::fromStdString(game_->answer()));
 }
 
 void Form1::Timor_Timer() { play([this] { game_->flicker(); }); }
 
 void Form1::Vreme_Timer() { play([this] { game_->clockTick(); }); }
 
-void Form1::infoTimer_Timer() { play([this] { game_->clearInfo(); }); }
+void Form1::infoTimer_Timer() { play([this] { game_->clearMessage(); }); }
 
-bool Form1::txtInput_KeyPress(const QKeyEvent &event)
+void Form1::showEvent(QShowEvent *event)
 {
-    // Copying, cutting and selecting are the box's own business: cutting only removes
-    // letters, and the change reaches the game through txtInput_Change.
-    if (event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut) || event.matches(QKeySequence::SelectAll))
-        return false;
-    // Pasting and undoing could bring in letters the slots do not hold: closed.
-    if (event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo))
-        return true;
-
-    // The game edits from where the player left the cursor and the selection.
-    const int cursor = txtInput->cursorPosition();
-    const int anchor = txtInput->hasSelectedText()
-                           ? (txtInput->selectionStart() == cursor ? txtInput->selectionEnd() : txtInput->selectionStart())
-                           : cursor;
-    game_->selectInput(anchor, cursor);
-
-    switch (event.key()) {
-    case Qt::Key_Backspace:
-        play([this] { game_->keyPress(8); });
-        return true;
-    case Qt::Key_Delete:
-        play([this] { game_->deleteKey(); });
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        play([this] { game_->keyPress(13); });
-        return true;
-    default:
-        break;
-    }
-    const QString text = event.text();
-    if (text.isEmpty())
-        return false; // cursor movement and the like: the box handles it
-    play([&] {
-        for (const QChar ch : text)
-            game_->keyPress(static_cast<std::int16_t>(ch.unicode()));
-    });
-    return true;
-}
-
-void Form1::txtInput_Change(const QString &text)
-{
-    if (showingInput_ || text.toStdString() == game_->controls().txtInput.text())
-        return;
-    // Text that came some other way (a middle-click paste, say) passes the same letter
-    // rule; what the rule refuses is put back as it was.
-    play([&] { game_->offerInput(text.toStdString()); });
+    // Key preview: every key of the window passes its native window before the control
+    // with the focus, the answer box included, which would keep the Space release to itself.
+    // Installing the filter again is harmless.
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+    QWidget::showEvent(event);
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this) {
+    if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // A held key repeats its release; only the real one counts. The release is taken
-        // here, so it does not travel on to the parents and count again.
-        if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+        // A held key repeats its release; only the real one counts.
+        if (!key->isAutoRepeat())
             Form1_KeyUp(*key);
-            return true;
-        }
-    }
-    if (watched == txtInput) {
-        if (event->type() == QEvent::KeyPress)
-            return txtInput_KeyPress(*static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::InputMethod)
-            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::showGame()
+void Form1::gameChanged(Change changes)
 {
-    const kodrevina::Controls &c = game_->controls();
-    for (std::size_t i = 0; i < lblSlovo.size(); ++i)
-        lblSlovo[i]->setText(QString::fromStdString(c.lblSlovo[i]));
-    lblStartStop->setText(QString::fromStdString(c.lblStartStop.caption));
-    lblStartStop->setEnabled(c.lblStartStop.enabled);
-    showInput();
-    txtNajduza->setText(QString::fromStdString(c.txtNajduza));
-    lblPoeni->setText(QString::fromStdString(c.lblPoeni));
-    lblInfo->setText(QString::fromStdString(c.lblInfo));
-    picProgres->resize(qRound(c.picProgresWidth), picProgres->height());
-}
-
-void Form1::showInput()
-{
-    const kodrevina::TextBox &box = game_->controls().txtInput;
-    const QString text = QString::fromStdString(box.text());
-    if (txtInput->text() != text) {
-        showingInput_ = true;
-        txtInput->setText(text);
-        if (box.hasSelection())
-            txtInput->setSelection(box.anchor(), box.cursor() - box.anchor());
+    const Game &game = *game_;
+    const Phase phase = game.phase();
+    if (has(changes, Change::phase)) {
+        lblStartStop->setText(phase == Phase::revealing ? QStringLiteral("Stop") : QStringLiteral("Start"));
+        lblStartStop->setEnabled(phase == Phase::drawn || phase == Phase::revealing);
+        txtInput->setEnabled(phase == Phase::answering || phase == Phase::judged);
+        if (phase == Phase::revealing)
+            Timor.start();
         else
-            txtInput->setCursorPosition(box.cursor());
-        showingInput_ = false;
+            Timor.stop();
+        if (phase == Phase::answering)
+            Vreme.start();
+        else
+            Vreme.stop();
     }
-    txtInput->setEnabled(box.enabled);
-}
-
-void Form1::timerSwitched(GameTimer timer, bool on)
-{
-    QTimer &qtimer = timer == GameTimer::Timor ? Timor : timer == GameTimer::Vreme ? Vreme : infoTimer;
-    if (on)
-        qtimer.start();
-    else
-        qtimer.stop();
-}
-
-void Form1::focusRequested(FocusTarget target)
-{
-    // The box takes its new state first: a disabled box cannot take the focus.
-    showInput();
-    (target == FocusTarget::txtInput ? static_cast<QWidget *>(txtInput) : picSlova)->setFocus();
+    if (has(changes, Change::shownLetters)) {
+        for (int i = 0; i < kodrevina::slotCount; ++i) {
+            const char letter = game.slotShows(i);
+            lblSlovo[static_cast<std::size_t>(i)]->setText(letter ? QString(QLatin1Char(letter)) : QString());
+        }
+    }
+    if (has(changes, Change::answer))
+        txtInput->setText(QString::fromStdString(game.answer()));
+    if (has(changes, Change::computerWord))
+        txtNajduza->setText(QString::fromStdString(game.shownComputerWord()));
+    if (has(changes, Change::points))
+        lblPoeni->setText(QString::number(game.points()));
+    if (has(changes, Change::message)) {
+        lblInfo->setText(infoText(game.message()));
+        // Each message stays its 1.6 s, counted afresh when another comes meanwhile.
+        if (game.message() == Message::none)
+            infoTimer.stop();
+        else
+            infoTimer.start();
+    }
+    if (has(changes, Change::bar)) {
+        const double track = picVreme->contentsRect().width();
+        const auto width = static_cast<float>((static_cast<double>(game.barTicks()) / Game::answerTicks) * track);
+        picProgres->resize(qRound(width), picProgres->height());
+    }
+    // Focus last: a control takes it only once enabled.
+    if (has(changes, Change::newGame))
+        picSlova->setFocus();
+    if (has(changes, Change::phase) && phase == Phase::answering)
+        txtInput->setFocus();
 }

@@ -8,14 +8,18 @@
 #include <array>
 #include <memory>
 
-class ClickableLabel;
+class ButtonLabel;
 class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
-// The game's only window. It builds the controls, turns widget events into game calls and
-// shows the game's state; the rules live in kodrevina::Game.
+// The game's only window. It lays out the controls, turns their events into the game's
+// actions and shows what the game says changed; the rules live in kodrevina::Game.
+//
+// The controls and the handlers keep the names the game has always given them (lblSlovo,
+// txtInput, Vreme, lblNova_Click...), so the window reads against the game's own
+// description of it; the game core speaks in its own terms (phase, letters, ticks, points).
 class Form1 : public QWidget, private kodrevina::GameObserver {
     Q_OBJECT
 public:
@@ -23,7 +27,9 @@ public:
           QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Seeds the generator, shows the window and draws the first game.
+    // Shows the window, lets it draw, then draws the first game. User input waits until
+    // then, so no click runs before the game exists. Throws WordSourceError when the first
+    // draw fails.
     void startUp();
 
     const kodrevina::Game &game() const { return *game_; }
@@ -34,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
@@ -42,31 +49,28 @@ private:
     void lblStartStop_Click();
     void lblIzlaz_Click();
     void Form1_KeyUp(const QKeyEvent &event);
-    bool txtInput_KeyPress(const QKeyEvent &event);
+    void txtInput_KeyPress();
     void txtInput_Change(const QString &text);
     void Timor_Timer();
     void Vreme_Timer();
     void infoTimer_Timer();
 
     template <typename Action> void play(Action action);
-    void showGame();
-    void showInput();
-
-    void timerSwitched(kodrevina::GameTimer timer, bool on) override;
-    void focusRequested(kodrevina::FocusTarget target) override;
+    void gameChanged(kodrevina::Change changes) override;
 
     std::unique_ptr<kodrevina::WordSource> conn;
     std::unique_ptr<kodrevina::RandomSource> random;
+    std::unique_ptr<kodrevina::Game> game_;
 
     QFrame *picSlova = nullptr;
     std::array<QLabel *, kodrevina::slotCount> lblSlovo{};
     QLineEdit *txtInput = nullptr;
     QLabel *Label1 = nullptr;
     QLineEdit *txtNajduza = nullptr;
-    ClickableLabel *lblStartStop = nullptr;
+    ButtonLabel *lblStartStop = nullptr;
     QLabel *lblInfo = nullptr;
-    ClickableLabel *lblNova = nullptr;
-    ClickableLabel *lblIzlaz = nullptr;
+    ButtonLabel *lblNova = nullptr;
+    ButtonLabel *lblIzlaz = nullptr;
     QWidget *picBack1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *lblPoeni = nullptr;
@@ -76,6 +80,5 @@ private:
     QTimer Vreme;
     QTimer infoTimer;
 
-    std::unique_ptr<kodrevina::Game> game_;
-    bool showingInput_ = false;
+    bool failed_ = false;
 };

@@ -1,11 +1,8 @@
-#include "accessible_label.h"
 #include "dictionary_location.h"
 #include "form1.h"
+#include "run_game.h"
 
 #include <QApplication>
-#include <QMessageBox>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -14,7 +11,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
-    kodrevina::installAccessibility();
 
     // The dictionary is checked before the window exists: a file that cannot be played
     // with is reported, and the program ends.
@@ -25,8 +21,6 @@ int main(int argc, char *argv[])
         Form1::reportFailure(error);
         return 1;
     }
-
-    Form1 form(std::move(conn), std::make_unique<kodrevina::ClockRandom>());
-    form.startUp();
-    return app.exec();
+    return kodrevina::runGame(std::move(conn),
+                              std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()));
 }

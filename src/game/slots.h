@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace kodrevina {
+
+constexpr int slotCount = 12;
+
+// The twelve hidden letters, one capital A-Z a slot.
+using SlotLetters = std::array<char, slotCount>;
+
+// Whether the slots can hold the text: every letter A-Z takes a slot of its own holding that
+// letter, a full stop takes none, and any other character never fits.
+bool fitsSlots(std::string_view text, const SlotLetters &letters);
+
+} // namespace kodrevina

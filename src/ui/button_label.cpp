@@ -1,0 +1,18 @@
+#include "button_label.h"
+
+#include <QPainter>
+#include <QStyle>
+
+ButtonLabel::ButtonLabel(const QString &caption, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(caption);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ButtonLabel::paintEvent(QPaintEvent *)
+{
+    // Drawn as a label draws plain text, so both look the same, enabled or not.
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), Qt::AlignCenter | Qt::TextHideMnemonic, palette(), isEnabled(),
+                          text(), QPalette::WindowText);
+}
