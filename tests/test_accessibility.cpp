@@ -2,9 +2,7 @@
 // buttons are buttons with a press action, the other controls read as their text, and the
 // window's shortcuts draw a new game or quit wherever the focus is.
 
-#include "accessible_label.h"
-#include "form1.h"
-#include "scripted.h"
+#include "window_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,55 +21,45 @@ namespace {
 
 // The first game's slots read N E Z A B O R A V N I K; the next new game draws kompjuter,
 // the second of the two nine-letter words, with the fillers A B C.
-struct Window {
-    testing::ScriptedRandom *random = nullptr;
-    std::unique_ptr<Form1> form;
-
-    Window()
+struct Window : testing::Window {
+    Window() : testing::Window({{9, {"zaboravni", "kompjuter"}}, {12, {"Nezaboravnik"}}})
     {
-        auto words = std::make_unique<testing::FakeWords>();
-        words->add("zaboravni");
-        words->add("kompjuter");
-        words->add("Nezaboravnik");
-        auto script = std::make_unique<testing::ScriptedRandom>();
-        random = script.get();
-        testing::queueNewGame(*random, kodrevina::slotCount, 0, 1);
         testing::queueNewGame(*random, 9, 1, 2, "ABC");
-        form = std::make_unique<Form1>(std::move(words), std::move(script));
-        form->startUp();
     }
 
-    template <typename W = QWidget> W *find(const char *name) const
-    {
-        return form->findChild<W *>(QString::fromLatin1(name));
-    }
     QAccessibleInterface *accessible(const char *name) const
     {
         return QAccessible::queryAccessibleInterface(find(name));
     }
+    // The press action clicks as a key would, after a moment; a disabled button never does.
     void press(const char *name) const
     {
         QAccessibleActionInterface *actions = accessible(name)->actionInterface();
         QVERIFY(actions);
+        auto *button = find<QAbstractButton>(name);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
         actions->doAction(QAccessibleActionInterface::pressAction());
+        if (button->isEnabled())
+            QVERIFY(clicked.wait(2000));
+        else
+            QVERIFY(!clicked.wait(200));
     }
-    std::optional<Phase> phase() const { return kodrevina::phaseOf(form->game().controls()); }
+    Phase phase() const { return game().phase(); }
 
     // Start and twelve Stops by mouse, then a word typed: the answer box has the focus.
     void reachAnswering() const
     {
-        for (int i = 0; i <= kodrevina::slotCount; ++i)
-            QTest::mouseClick(find("lblStartStop"), Qt::LeftButton);
-        QTest::keyClicks(find("txtInput"), QStringLiteral("zaboravni"));
+        revealAll();
+        keys(QStringLiteral("zaboravni"));
     }
     void reach(Phase target) const
     {
         if (target == Phase::revealing)
-            QTest::mouseClick(find("lblStartStop"), Qt::LeftButton);
+            click("lblStartStop");
         else if (target == Phase::answering)
             reachAnswering();
     }
-    bool drewSecondGame() const { return form->game().computerWord() == "kompjuter" && phase() == Phase::drawn; }
+    bool drewSecondGame() const { return game().computerWord() == "kompjuter" && phase() == Phase::drawn; }
 };
 
 } // namespace
@@ -82,7 +70,6 @@ class AccessibilityTest : public QObject {
 private slots:
     void initTestCase()
     {
-        kodrevina::installAccessibility();
         QApplication::setQuitOnLastWindowClosed(false);
     }
 
@@ -131,19 +118,19 @@ private slots:
 
         for (int i = 0; i < kodrevina::slotCount; ++i)
             w.press("lblStartStop");
-        QCOMPARE(w.form->game().revealPos(), kodrevina::slotCount);
+        QCOMPARE(w.game().revealed(), kodrevina::slotCount);
         QCOMPARE(w.phase(), Phase::answering);
         QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Start"));
         QVERIFY(button->state().disabled);
 
-        const kodrevina::Controls before = w.form->game().controls();
+        const QString captions = w.slotCaptions();
         w.press("lblStartStop");
-        const kodrevina::Controls &after = w.form->game().controls();
-        QCOMPARE(after.lblStartStop.caption, before.lblStartStop.caption);
-        QCOMPARE(after.Timor, before.Timor);
-        QCOMPARE(after.txtInput.enabled, before.txtInput.enabled);
-        QCOMPARE(after.lblSlovo, before.lblSlovo);
-        QCOMPARE(w.form->game().revealPos(), kodrevina::slotCount);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Start"));
+        QCOMPARE(w.phase(), Phase::answering);
+        QVERIFY(!w.timerOn("Timor"));
+        QVERIFY(w.input()->isEnabled());
+        QCOMPARE(w.slotCaptions(), captions);
+        QCOMPARE(w.game().revealed(), kodrevina::slotCount);
     }
 
     void pressIzlazCloses()
@@ -166,7 +153,7 @@ private slots:
         QTest::newRow("points") << "lblPoeni" << QAccessible::StaticText << QAccessible::Name << "90";
         QTest::newRow("points' caption") << "Label2" << QAccessible::StaticText << QAccessible::Name << "Poeni:";
         QTest::newRow("info line") << "lblInfo" << QAccessible::StaticText << QAccessible::Name
-                                   << QString::fromLatin1(kodrevina::Game::msgAccepted);
+                                   << "Prihvatamo vasu rec.";
         QTest::newRow("answer") << "txtInput" << QAccessible::EditableText << QAccessible::Value << "ZABORAVNI";
         QTest::newRow("computer's word") << "txtNajduza" << QAccessible::EditableText << QAccessible::Value
                                          << "NEZABORAVNIK";
@@ -179,7 +166,7 @@ private slots:
         QFETCH(QString, text);
         Window w;
         w.reachAnswering();
-        QTest::keyClick(w.find("txtInput"), Qt::Key_Return);
+        w.key(Qt::Key_Return);
         QCOMPARE(w.phase(), Phase::judged);
 
         QAccessibleInterface *control = w.accessible(name.toLatin1().constData());
@@ -213,8 +200,7 @@ private slots:
         if (phase == Phase::answering)
             QCOMPARE(QApplication::focusWidget(), w.find("txtInput"));
 
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w.form.get();
-        QTest::keyClick(target, key, Qt::ControlModifier);
+        w.key(key, Qt::ControlModifier);
         if (quits) {
             QVERIFY(!w.form->isVisible());
         } else {

@@ -106,7 +106,9 @@ private slots:
         QTest::newRow("left of the slots") << QPoint(9, 30) << windowBack;
         QTest::newRow("slots' bottom border") << QPoint(15, 40) << border;
         QTest::newRow("below the slots") << QPoint(15, 41) << windowBack;
-        QTest::newRow("slots' right end") << QPoint(249, 30) << controlBack;
+        // The last slot is cut to the row's inner area: the row's right border stays.
+        QTest::newRow("slots' right border") << QPoint(249, 30) << border;
+        QTest::newRow("last slot inside") << QPoint(248, 30) << controlBack;
         QTest::newRow("right of the slots") << QPoint(250, 30) << windowBack;
 
         for (const auto &[name, top] : {std::pair{"txtInput", 50}, std::pair{"txtNajduza", 100}}) {
@@ -193,9 +195,8 @@ private slots:
         QTest::newRow("txtNajduza") << "txtNajduza" << QStringList{} << 12;
         QTest::newRow("Label1") << "Label1" << QStringList{QStringLiteral("Racunar je sastavio rec:")} << 0;
         QTest::newRow("lblInfo") << "lblInfo"
-                                 << QStringList{QString::fromLatin1(Game::msgTimeUp),
-                                                QString::fromLatin1(Game::msgNoSuchWord),
-                                                QString::fromLatin1(Game::msgAccepted)}
+                                 << QStringList{QStringLiteral("Vreme je isteklo."), QStringLiteral("Takva rec ne postoji."),
+                                                QStringLiteral("Prihvatamo vasu rec.")}
                                  << 0;
         QTest::newRow("lblStartStop") << "lblStartStop" << QStringList{QStringLiteral("Start"), QStringLiteral("Stop")}
                                       << 0;

@@ -2,9 +2,7 @@
 // with the focus, and timer ticks fired by hand. The words and the randomness are
 // scripted, so the slot letters of every game are known.
 
-#include "clickable_label.h"
-#include "form1.h"
-#include "scripted.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,105 +16,31 @@
 
 #include <memory>
 
-using testing::FakeWords;
+using testing::controlBack;
 using testing::queueNewGame;
-using testing::ScriptedRandom;
+using testing::Window;
+using testing::windowBack;
 
 namespace {
 
-// The first game's word; with the shuffle scripted to leave every letter in place the
-// slots hold N A P R E D O V A N J E.
 const QString firstWord = QStringLiteral("napredovanje");
 
-const QColor windowBack(128, 128, 255);
-const QColor controlBack(192, 192, 255);
-
-// One started window; its game is "napredovanje".
-struct Window {
-    ScriptedRandom *random = nullptr;
-    std::unique_ptr<Form1> form;
-
-    Window()
-    {
-        auto words = std::make_unique<FakeWords>(std::map<int, std::vector<std::string>>{
-            {6, {"napred"}}, {9, {"kompjuter"}}, {12, {firstWord.toStdString()}}});
-        auto script = std::make_unique<ScriptedRandom>();
-        random = script.get();
-        queueNewGame(*random, 12, 0, 1);
-        form = std::make_unique<Form1>(std::move(words), std::move(script));
-        form->startUp();
-    }
-
-    template <typename W = QWidget> W *find(const char *name) const
-    {
-        return form->findChild<W *>(QString::fromLatin1(name));
-    }
-    QLineEdit *input() const { return find<QLineEdit>("txtInput"); }
-    QString text(const char *name) const
-    {
-        if (const auto *label = find<QLabel>(name))
-            return label->text();
-        return find<QLineEdit>(name)->text();
-    }
-    QString slotCaptions() const
-    {
-        QString captions;
-        for (int i = 0; i < kodrevina::slotCount; ++i)
-            captions += text(("lblSlovo" + QByteArray::number(i)).constData());
-        return captions;
-    }
-    bool timerOn(const char *name) const { return find<QTimer>(name)->isActive(); }
-
-    // A tick of a running timer, as the event loop would deliver it; a stopped timer has
-    // no tick to give.
-    bool fire(const char *name) const
-    {
-        QTimer *timer = find<QTimer>(name);
-        if (!timer || !timer->isActive())
-            return false;
-        return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-    }
-    bool fireClock(int ticks) const
-    {
-        for (int i = 0; i < ticks; ++i) {
-            if (!fire("Vreme"))
-                return false;
-        }
-        return true;
-    }
-
-    void click(const char *name, Qt::MouseButton button = Qt::LeftButton) const
-    {
-        QTest::mouseClick(find(name), button);
-    }
-    // Start and twelve Stops: every slot shown, the answer box open.
-    void revealAll() const
-    {
-        for (int i = 0; i <= kodrevina::slotCount; ++i)
-            click("lblStartStop");
-    }
-
-    // The game's box and the widget must always agree.
-    bool inputInSync() const { return input()->text().toStdString() == form->game().controls().txtInput.text(); }
-};
-
-// Plays a small key script on the widget with the focus: letters, digits and '.' are
-// typed; '<' '>' '^' '$' are Left, Right, Home, End; '{' '}' are Shift+Left/Right;
-// '#' is Backspace and '~' Delete.
-void playKeys(const QString &script)
+// Plays a small key script through the window: letters, digits and '.' are typed; '<' '>'
+// '^' '$' are Left, Right, Home, End; '{' '}' are Shift+Left/Right; '#' is Backspace and
+// '~' Delete.
+void playKeys(const Window &w, const QString &script)
 {
     for (const QChar ch : script) {
-        QWidget *target = QApplication::focusWidget();
         switch (ch.toLatin1()) {
-        case '<': QTest::keyClick(target, Qt::Key_Left); break;
-        case '>': QTest::keyClick(target, Qt::Key_Right); break;
-        case '^': QTest::keyClick(target, Qt::Key_Home); break;
-        case '$': QTest::keyClick(target, Qt::Key_End); break;
-        case '{': QTest::keyClick(target, Qt::Key_Left, Qt::ShiftModifier); break;
-        case '}': QTest::keyClick(target, Qt::Key_Right, Qt::ShiftModifier); break;
-        case '#': QTest::keyClick(target, Qt::Key_Backspace); break;
-        case '~': QTest::keyClick(target, Qt::Key_Delete); break;
-        default: QTest::keyClick(target, ch.toLatin1()); break;
+        case '<': w.key(Qt::Key_Left); break;
+        case '>': w.key(Qt::Key_Right); break;
+        case '^': w.key(Qt::Key_Home); break;
+        case '$': w.key(Qt::Key_End); break;
+        case '{': w.key(Qt::Key_Left, Qt::ShiftModifier); break;
+        case '}': w.key(Qt::Key_Right, Qt::ShiftModifier); break;
+        case '#': w.key(Qt::Key_Backspace); break;
+        case '~': w.key(Qt::Key_Delete); break;
+        default: w.keys(QString(ch)); break;
         }
     }
 }
@@ -245,7 +169,7 @@ private slots:
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.revealAll();
-        QTest::keyClick(w.input(), 'a');
+        w.keys(QStringLiteral("a"));
         QVERIFY(w.fireClock(3));
         queueNewGame(*w.random, 9, 0, 1, "BCD");
 
@@ -293,7 +217,7 @@ private slots:
         QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
         QVERIFY(!w.timerOn("Timor"));
         QVERIFY(w.timerOn("Vreme"));
-        QCOMPARE(w.form->game().revealPos(), kodrevina::slotCount);
+        QCOMPARE(w.game().revealed(), kodrevina::slotCount);
         QVERIFY(w.input()->isEnabled());
         QCOMPARE(QApplication::focusWidget(), w.input());
     }
@@ -313,9 +237,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.find("picSlova"));
 
         // The press alone does nothing; the release starts.
-        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Space);
+        w.sendKey(QEvent::KeyPress, Qt::Key_Space, false);
         QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
-        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Space);
+        w.sendKey(QEvent::KeyRelease, Qt::Key_Space, false);
         QCOMPARE(w.text("lblStartStop"), QStringLiteral("Stop"));
         QVERIFY(w.timerOn("Timor"));
 
@@ -325,8 +249,8 @@ private slots:
         QCOMPARE(w.text("lblSlovo0"), QStringLiteral("K"));
 
         for (int i = 0; i < kodrevina::slotCount; ++i) {
-            QCOMPARE(w.form->game().revealPos(), i);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QCOMPARE(w.game().revealed(), i);
+            w.key(Qt::Key_Space);
             QCOMPARE(w.text(("lblSlovo" + QByteArray::number(i)).constData()), firstWord.mid(i, 1).toUpper());
         }
         QCOMPARE(w.slotCaptions(), firstWord.toUpper());
@@ -335,11 +259,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.input());
 
         // Space in the answer box is no letter, and the Stop it would be is over.
-        QTest::keyClick(w.input(), 'a');
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        w.keys(QStringLiteral("a"));
+        w.key(Qt::Key_Space);
         QCOMPARE(w.input()->text(), QStringLiteral("A"));
         QVERIFY(w.inputInSync());
-        QCOMPARE(w.form->game().revealPos(), kodrevina::slotCount);
+        QCOMPARE(w.game().revealed(), kodrevina::slotCount);
         QVERIFY(w.timerOn("Vreme"));
     }
 
@@ -348,16 +272,15 @@ private slots:
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.click("lblStartStop");
-        QWidget *target = QApplication::focusWidget();
         // A held key repeats as release/press pairs marked auto-repeat, then one real release.
-        QTest::simulateEvent(target, true, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false);
+        w.sendKey(QEvent::KeyPress, Qt::Key_Space, false);
         for (int i = 0; i < 5; ++i) {
-            QTest::simulateEvent(target, false, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-            QTest::simulateEvent(target, true, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            w.sendKey(QEvent::KeyRelease, Qt::Key_Space, true);
+            w.sendKey(QEvent::KeyPress, Qt::Key_Space, true);
         }
-        QCOMPARE(w.form->game().revealPos(), 0);
-        QTest::simulateEvent(target, false, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false);
-        QCOMPARE(w.form->game().revealPos(), 1);
+        QCOMPARE(w.game().revealed(), 0);
+        w.sendKey(QEvent::KeyRelease, Qt::Key_Space, false);
+        QCOMPARE(w.game().revealed(), 1);
         QCOMPARE(w.slotCaptions(), QStringLiteral("N"));
     }
 
@@ -373,13 +296,13 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, modifiers);
+        w.key(Qt::Key_Space, modifiers);
         QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
         QVERIFY(!w.timerOn("Timor"));
 
         w.click("lblStartStop");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, modifiers);
-        QCOMPARE(w.form->game().revealPos(), 0);
+        w.key(Qt::Key_Space, modifiers);
+        QCOMPARE(w.game().revealed(), 0);
         QCOMPARE(w.slotCaptions(), QString());
     }
 
@@ -412,7 +335,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.revealAll();
         QCOMPARE(QApplication::focusWidget(), w.input());
-        playKeys(keys);
+        playKeys(w, keys);
         QCOMPARE(w.input()->text(), expected);
         QVERIFY(w.inputInSync());
     }
@@ -425,6 +348,7 @@ private slots:
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("expected");
         QTest::newRow("Ctrl+V") << Route::ctrlV << "XYZ" << "NA";
+        QTest::newRow("Ctrl+V that fits") << Route::ctrlV << "pe" << "NAPE";
         QTest::newRow("Shift+Insert") << Route::shiftInsert << "XYZ" << "NA";
         QTest::newRow("set text, letter no slot holds") << Route::setText << "NAB" << "NA";
         QTest::newRow("set text, letter beyond its slots") << Route::setText << "NAAA" << "NA";
@@ -432,7 +356,9 @@ private slots:
         QTest::newRow("inserted as a middle click does") << Route::insert << "B" << "NA";
         QTest::newRow("inserted letter that fits") << Route::insert << "p" << "NAP";
         QTest::newRow("dropped") << Route::drop << "B" << "NA";
+        QTest::newRow("dropped, fits, where it falls") << Route::drop << "d" << "NDA";
         QTest::newRow("input method") << Route::inputMethod << "B" << "NA";
+        QTest::newRow("input method, fits") << Route::inputMethod << "e" << "NAE";
     }
     void otherInput()
     {
@@ -443,15 +369,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.revealAll();
         QLineEdit *box = w.input();
-        QTest::keyClicks(box, QStringLiteral("na"));
+        w.keys(QStringLiteral("na"));
         QCOMPARE(box->text(), QStringLiteral("NA"));
 
         switch (route) {
         case Route::ctrlV:
         case Route::shiftInsert:
             QApplication::clipboard()->setText(offered);
-            QTest::keyClick(box, route == Route::ctrlV ? Qt::Key_V : Qt::Key_Insert,
-                            route == Route::ctrlV ? Qt::ControlModifier : Qt::ShiftModifier);
+            w.key(route == Route::ctrlV ? Qt::Key_V : Qt::Key_Insert,
+                  route == Route::ctrlV ? Qt::ControlModifier : Qt::ShiftModifier);
             break;
         case Route::setText: box->setText(offered); break;
         case Route::insert: box->insert(offered); break;
@@ -477,23 +403,52 @@ private slots:
         QCOMPARE(box->text(), expected);
         QVERIFY(w.inputInSync());
         // Typing goes on from what the box holds.
-        QTest::keyClick(box, 'r');
+        w.key(Qt::Key_End);
+        w.keys(QStringLiteral("r"));
         QCOMPARE(box->text(), expected + "R");
         QVERIFY(w.inputInSync());
     }
 
-    void noContextMenu()
+    // Undo and redo only bring back what the box held in this round, which the rule let in;
+    // a new game leaves nothing to bring back.
+    void undoRedo()
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.revealAll();
-        QLineEdit *box = w.input();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, box->rect().center(), box->mapToGlobal(box->rect().center()));
-        QApplication::sendEvent(box, &event);
-        QWidget *popup = QApplication::activePopupWidget();
-        if (popup)
-            popup->close();
-        QVERIFY(!popup);
+        w.keys(QStringLiteral("NAP"));
+        w.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(w.input()->text().size() < 3, qPrintable(w.input()->text()));
+        QVERIFY(w.inputInSync());
+        w.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(w.inputInSync());
+
+        queueNewGame(*w.random, 9, 0, 1, "BCD");
+        w.click("lblNova");
+        w.revealAll();
+        w.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.input()->text(), QString());
+        QVERIFY(w.inputInSync());
+    }
+
+    // After an Enter on a text too short to look up, the bar keeps its width and the next
+    // accepted word pays for it.
+    void enterOnShortTextKeepsTheBar()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        QVERIFY(w.fireClock(10));
+        w.keys(QStringLiteral("n"));
+        w.key(Qt::Key_Return);
+        QCOMPARE(w.find("picProgres")->width(), qRound(10 / 60.0 * 99));
+        w.keys(QStringLiteral("apred"));
+        w.key(Qt::Key_Return);
+        QCOMPARE(w.text("lblPoeni"), QStringLiteral("50"));
+        QCOMPARE(w.text("lblInfo"), QStringLiteral("Prihvatamo vasu rec."));
+        // The bar is empty now: the same word again scores full.
+        w.key(Qt::Key_Return);
+        QCOMPARE(w.text("lblPoeni"), QStringLiteral("60"));
     }
 
     void verdict_data()
@@ -524,11 +479,11 @@ private slots:
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.revealAll();
-        playKeys(keys);
+        playKeys(w, keys);
         QVERIFY(w.fireClock(ticks));
         QCOMPARE(w.find("picProgres")->width(), qRound(ticks / 60.0 * 99));
 
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(enterKey));
+        w.key(Qt::Key(enterKey));
         QCOMPARE(w.text("lblPoeni"), points);
         QCOMPARE(w.text("lblInfo"), info);
         QCOMPARE(w.text("txtNajduza"), firstWord.toUpper());
@@ -547,7 +502,7 @@ private slots:
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.revealAll();
-        QTest::keyClick(w.input(), 'a');
+        w.keys(QStringLiteral("a"));
         QVERIFY(w.fireClock(30));
         QCOMPARE(w.find("picProgres")->width(), 50);
         QImage shot = w.form->grab().toImage();
@@ -571,8 +526,8 @@ private slots:
         QCOMPARE(shot.pixelColor(QPoint(260 + 97, 110 + 10) * shot.devicePixelRatio()).rgb(), controlBack.rgb());
 
         // The box is closed: neither keys nor Enter reach the game.
-        QTest::keyClick(w.input(), 'p');
-        QTest::keyClick(w.input(), Qt::Key_Return);
+        w.keys(QStringLiteral("p"));
+        w.key(Qt::Key_Return);
         QCOMPARE(w.input()->text(), QStringLiteral("A"));
         QCOMPARE(w.text("lblPoeni"), QStringLiteral("0"));
 

@@ -7,6 +7,9 @@ ButtonLabel::ButtonLabel(const QString &caption, QWidget *parent) : QAbstractBut
 {
     setText(caption);
     setFocusPolicy(Qt::NoFocus);
+    // A label's colours, not a button's.
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
 }
 
 void ButtonLabel::paintEvent(QPaintEvent *)
@@ -14,5 +17,5 @@ void ButtonLabel::paintEvent(QPaintEvent *)
     // Drawn as a label draws plain text, so both look the same, enabled or not.
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), Qt::AlignCenter | Qt::TextHideMnemonic, palette(), isEnabled(),
-                          text(), QPalette::WindowText);
+                          text(), foregroundRole());
 }

@@ -157,7 +157,8 @@ void Form1::buildControls()
                              QString(), gameFont(9.75, true), Qt::AlignCenter);
         singleBorder(slot);
         fillBackground(slot, controlBack);
-        slot->setMask(QRegion(inner.translated(-slot->pos())));
+        // (A mask reaching beyond the slot would hide its neighbours as if it covered them.)
+        slot->setMask(QRegion(inner.translated(-slot->pos()) & slot->rect()));
         lblSlovo[static_cast<std::size_t>(i)] = slot;
     }
 
