@@ -78,7 +78,8 @@ int main(int argc, char *argv[])
         "refused when it is the word list itself, when it is not a regular file (a symbolic\n"
         "link, a folder, a FIFO, a device), and when it is a non-empty file that is not a\n"
         "dictionary (an SQLite file with a table named by a word length with a column Reci),\n"
-        "unless --force is given. A replaced file keeps its mode, owner and group.\n"
+        "unless --force is given. A replaced file keeps its mode, and its owner and group\n"
+        "where allowed.\n"
         "\n"
         "Exit status: 0 written, 1 refused or failed (an old file stays as it was),\n"
         "2 wrong command line."));
