@@ -1,12 +1,16 @@
 // The word-list reading of the dictionary builder, and the builder program itself.
 
+#include "dictionary_writer.h"
 #include "open_for_test.h"
 #include "wordlist.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +20,19 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
+
+// Under AddressSanitizer a limit on the address space cannot be set: its shadow memory alone
+// takes terabytes of it.
+#if defined(__SANITIZE_ADDRESS__)
+#define KODREVINA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KODREVINA_ADDRESS_SANITIZER 1
+#endif
 #endif
 
 namespace wordlist = kodrevina::wordlist;
@@ -80,6 +97,66 @@ const QByteArray fixture = "# a small list\n"   // 1
                            "međunarodnih\n"     // 13 too long once folded
                            "pisaći\n";          // 14 pisaci
 
+// What a refused or failed run must leave alone: every entry below root, by type, with the
+// bytes of each file and the target of each link. Entries are not followed or opened.
+std::map<QString, QByteArray> snapshot(const QString &root)
+{
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info {};
+        QByteArray &entry = entries[QDir(root).relativeFilePath(path)];
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            entry = "unreadable";
+        else if (S_ISLNK(info.st_mode))
+            entry = "link to " + QFile::encodeName(QFile::symLinkTarget(path));
+        else if (S_ISREG(info.st_mode))
+            entry = "file " + QByteArray::number(info.st_mode & 07777, 8) + ' ' + readFile(path);
+        else
+            entry = "type " + QByteArray::number(info.st_mode & S_IFMT, 8);
+    }
+    return entries;
+}
+
+// A small dictionary as the builder makes it, standing where a new one is to be written.
+bool writeOldDictionary(const QString &path)
+{
+    const QStringList words{"kuca", "automobil", "kompjuteri", "igraonicama", "medjunarodni", "racunari"};
+    return !kodrevina::DictionaryWriter::write(path, words);
+}
+
+// An SQLite file made by other means, from the statements given.
+bool writeSqlite(const QString &path, const QStringList &statements)
+{
+    bool done = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
+        db.setDatabaseName(path);
+        done = db.open();
+        QSqlQuery query(db);
+        for (const QString &sql : statements)
+            done = done && query.exec(sql);
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+    return done;
+}
+
+// Distinct words, lengths cycling 8 to 12 so that each table the game draws from gets some.
+QByteArray manyWords(int count)
+{
+    QByteArray list;
+    for (int i = 0; i < count; ++i) {
+        QByteArray word(8 + i % 5, 'a');
+        for (int k = 0, rest = i; rest > 0; ++k, rest /= 26)
+            word[k] = char('a' + rest % 26);
+        list += word + '\n';
+    }
+    return list;
+}
+
 } // namespace
 
 class TestBuilder : public QObject {
@@ -99,6 +176,10 @@ private slots:
     void refusedInput();
     void unwritableOutput_data();
     void unwritableOutput();
+    void replacesOutput_data();
+    void replacesOutput();
+    void interruptedBuild_data();
+    void interruptedBuild();
 };
 
 void TestBuilder::fold_data()
@@ -151,6 +232,22 @@ void TestBuilder::parse_data()
                                             << QStringList{"2 duplicate", "4 duplicate"};
     QTest::newRow("ignored lines are counted") << QByteArray("# c\n\nab1\r\nkuca\n") << QStringList{"kuca"}
                                                << QStringList{"3 characters outside the alphabet"};
+
+    // A line is at most maxLineBytes long; beyond that only its length is counted.
+    const QByteArray padding(wordlist::maxLineBytes - 4, ' ');
+    QTest::newRow("line at the byte limit") << QByteArray("kuca" + padding + "\n") << QStringList{"kuca"} << QStringList{};
+    QTest::newRow("line over the byte limit") << QByteArray("kuca" + padding + " \nsat\n") << QStringList{"sat"}
+                                              << QStringList{"1 too long"};
+    QTest::newRow("a line of megabytes") << QByteArray("kuca\n" + QByteArray(5 << 20, 'x') + "\nsat")
+                                         << QStringList{"kuca", "sat"} << QStringList{"2 too long"};
+    QTest::newRow("a comment of any length") << QByteArray("# " + QByteArray(100000, 'x') + "\nkuca\n") << QStringList{"kuca"}
+                                             << QStringList{};
+    QTest::newRow("byte order mark on an over-long comment") << QByteArray("\xEF\xBB\xBF# " + QByteArray(1000, 'x') + "\n")
+                                                             << QStringList{} << QStringList{};
+    // Read from a file, these lines fall across the pieces the reader takes.
+    const QByteArray many = manyWords(20000);
+    QStringList manyList = QString::fromLatin1(many).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QTest::newRow("lines across reading pieces") << many << manyList << QStringList{};
 }
 
 void TestBuilder::parse()
@@ -166,6 +263,19 @@ void TestBuilder::parse()
     for (qsizetype count : list.leftOutCounts)
         counted += count;
     QCOMPARE(counted, leftOut.size());
+
+    // The same from a file, read piece by piece.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.txt"));
+    QVERIFY(writeFile(path, data));
+    wordlist::WordList read;
+    const auto error = wordlist::readFile(path, &read);
+    QVERIFY2(!error, error ? qPrintable(*error) : "");
+    QCOMPARE(read.words, words);
+    QCOMPARE(leftOutSummary(read), leftOut);
+    QCOMPARE(read.lines, list.lines);
+    QCOMPARE(read.ignored, list.ignored);
 }
 
 void TestBuilder::messages_data()
@@ -186,6 +296,13 @@ void TestBuilder::messages_data()
                                                           "f.txt:2: too long: abcdefghijklmn (14 letters)",
                                                           "f.txt:3: too short: x (1 letter)",
                                                           "f.txt: 2 more lines left out (too long)"};
+    // The report can neither send the terminal escape sequences nor flood it.
+    QTest::newRow("invisible characters escaped") << QByteArray("\x1b[31mcrveno\nkuca\xE2\x80\xAE\tsat\n") << 20
+                                                  << QStringList{"f.txt:1: characters outside the alphabet: \\x1b[31mcrveno (U+001B)",
+                                                                 "f.txt:2: characters outside the alphabet: kuca\\u202e\\x09sat (U+202E)"};
+    QTest::newRow("long lines cut") << QByteArray(QByteArray(50, 'a') + "\n" + QByteArray(1000, 'b') + "\n") << 20
+                                    << QStringList{"f.txt:1: too long: " + QString(40, u'a') + "... (50 letters)",
+                                                   "f.txt:2: too long: " + QString(40, u'b') + "... (1000 bytes)"};
 }
 
 void TestBuilder::messages()
@@ -242,31 +359,63 @@ void TestBuilder::buildsFixture()
 void TestBuilder::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("none") << QStringList{};
-    QTest::newRow("one") << QStringList{"words.txt"};
-    QTest::newRow("three") << QStringList{"words.txt", "out.mdb", "extra"};
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a pattern standard output matches; empty: nothing there
+    QTest::addColumn<QString>("err"); // likewise for standard error
+
+    const QString usage = QStringLiteral("Usage: \\S*kodrevina-builder \\[options\\] <word-list.txt> <output.mdb>\\n");
+    QTest::newRow("none") << QStringList{} << 2 << QString() << QStringLiteral("^kodrevina-builder: expected 2 arguments.*\\n\\n") + usage;
+    QTest::newRow("one") << QStringList{"words.txt"} << 2 << QString() << usage;
+    QTest::newRow("three") << QStringList{"words.txt", "out.mdb", "extra"} << 2 << QString() << usage;
+    QTest::newRow("unknown option") << QStringList{"--frobnicate", "words.txt", "out.mdb"} << 2 << QString()
+                                    << QStringLiteral("^kodrevina-builder: Unknown option 'frobnicate'.\\n\\n") + usage;
+    QTest::newRow("--force without files") << QStringList{"--force"} << 2 << QString() << usage;
+    QTest::newRow("--help") << QStringList{"--help", "words.txt"} << 0
+                            << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*Exit status") << QString();
+    QTest::newRow("--version") << QStringList{"--version"} << 0
+                               << QStringLiteral("^kodrevina-builder %1\\n$").arg(QRegularExpression::escape(QStringLiteral(KODREVINA_VERSION)))
+                               << QString();
 }
 
 void TestBuilder::usage()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    for (QString &argument : arguments)
-        argument = dir.filePath(argument);
+    for (QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-')))
+            argument = dir.filePath(argument);
+    }
     const Run run = runBuilder(arguments);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.startsWith(QLatin1String("usage: kodrevina-builder <word-list.txt> <output.mdb>")), qPrintable(run.err));
+    QCOMPARE(run.exitCode, exitCode);
+    for (const auto &[text, pattern] : {std::pair{run.out, out}, std::pair{run.err, err}}) {
+        if (pattern.isEmpty())
+            QVERIFY2(text.isEmpty(), qPrintable(text));
+        else
+            QVERIFY2(text.contains(QRegularExpression(pattern)), qPrintable(text));
+    }
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void TestBuilder::refusedInput_data()
 {
-    QTest::addColumn<QString>("input"); // relative to the test's directory
+    QTest::addColumn<QString>("input"); // relative to the test's directory, or absolute
     QTest::addColumn<QString>("message");
     QTest::newRow("missing") << QStringLiteral("missing.txt") << QStringLiteral("cannot read");
     QTest::newRow("a directory") << QStringLiteral("folder") << QStringLiteral("cannot read");
     QTest::newRow("no usable word") << QStringLiteral("useless.txt") << QStringLiteral("holds no word of 2 to 12 letters");
+    // The game refuses a dictionary in which a table it draws from is empty.
+    QTest::newRow("no word of 8 to 12 letters") << QStringLiteral("short.txt")
+                                                << QStringLiteral("holds no word of 8, 10, 11, 12 letters, and the game draws from "
+                                                                  "each of tables 8 to 12: it would refuse the file "
+                                                                  "(\"tabela 8 nema nijednu rec.\")");
+#ifdef Q_OS_UNIX
+    // One endless line: read in bounded memory, and given up on at the input limit.
+    QTest::newRow("endless input") << QStringLiteral("/dev/zero") << QStringLiteral("holds more than 256 MiB");
+#endif
 }
 
 void TestBuilder::refusedInput()
@@ -277,30 +426,62 @@ void TestBuilder::refusedInput()
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("useless.txt")), "# nothing here\na\nabcdefghijklmnop\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("short.txt")), "ab\nkuca\nautomobil\n"));
     const QString output = dir.filePath(QStringLiteral("out.mdb"));
-    QVERIFY(writeFile(output, "old dictionary"));
+    QVERIFY(writeOldDictionary(output));
+    const QByteArray old = readFile(output);
 
-    const Run run = runBuilder({dir.filePath(input), output});
+    std::function<void()> childSetup;
+#if defined(Q_OS_UNIX) && !defined(KODREVINA_ADDRESS_SANITIZER)
+    // The builder needs some tens of megabytes; reading without bound would end here, at once.
+    childSetup = [] {
+        const rlimit space{512 << 20, 512 << 20};
+        setrlimit(RLIMIT_AS, &space);
+    };
+#endif
+    const Run run = runBuilder({QDir(dir.path()).filePath(input), output}, childSetup);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
-    QCOMPARE(readFile(output), QByteArray("old dictionary"));
+    QCOMPARE(readFile(output), old);
 }
 
 void TestBuilder::unwritableOutput_data()
 {
-    QTest::addColumn<QString>("output"); // relative to the test's directory
+    QTest::addColumn<QString>("input");  // relative to the test's directory
+    QTest::addColumn<QString>("output"); // likewise, or absolute
+    QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("noFileSpace");
-    QTest::newRow("missing directory") << QStringLiteral("no/such/out.mdb") << false;
-    QTest::newRow("a directory in the way") << QStringLiteral("folder") << false;
+    const QString list = QStringLiteral("fixture.txt");
+    QTest::newRow("missing directory") << list << QStringLiteral("no/such/out.mdb") << QStringLiteral("cannot write in") << false;
+    QTest::newRow("a directory in the way") << list << QStringLiteral("folder") << QStringLiteral("it is a folder") << false;
 #ifdef Q_OS_UNIX
     // The file size limit holds for root too, unlike a read-only directory.
-    QTest::newRow("write fails midway") << QStringLiteral("out.mdb") << true;
+    QTest::newRow("write fails midway") << list << QStringLiteral("out.mdb") << QStringLiteral("cannot write") << true;
+
+    const QString itself = QStringLiteral("it is the word list itself");
+    QTest::newRow("the word list itself") << list << list << itself << false;
+    QTest::newRow("the word list, spelt otherwise") << list << QStringLiteral("folder/../fixture.txt") << itself << false;
+    QTest::newRow("the word list, read through a link") << QStringLiteral("link-to-list") << list << itself << false;
+    QTest::newRow("a link to the word list") << list << QStringLiteral("link-to-list") << QStringLiteral("it is a symbolic link")
+                                             << false;
+    QTest::newRow("a link to a dictionary") << list << QStringLiteral("link-to-dictionary")
+                                            << QStringLiteral("it is a symbolic link") << false;
+    QTest::newRow("a text file") << list << QStringLiteral("notes.txt")
+                                 << QStringLiteral("it exists and is not a dictionary: it is not an SQLite database (--force")
+                                 << false;
+    QTest::newRow("an SQLite file of another shape") << list << QStringLiteral("other.db")
+                                                     << QStringLiteral("it exists and is not a dictionary: it has no table named by a word length")
+                                                     << false;
+    QTest::newRow("a FIFO") << list << QStringLiteral("fifo") << QStringLiteral("it is a FIFO") << false;
+    QTest::newRow("a device") << list << QStringLiteral("device") << QStringLiteral("it is a device") << false;
 #endif
 }
 
 void TestBuilder::unwritableOutput()
 {
+    QFETCH(QString, input);
     QFETCH(QString, output);
+    QFETCH(QString, message);
     QFETCH(bool, noFileSpace);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -308,8 +489,21 @@ void TestBuilder::unwritableOutput()
     QVERIFY(writeFile(list, fixture));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("folder/inside")), "kept"));
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("out.mdb")), "old dictionary"));
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(writeOldDictionary(dir.filePath(QStringLiteral("out.mdb"))));
+#ifdef Q_OS_UNIX
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("notes.txt")), "# My notes\nnot a dictionary\n"));
+    QVERIFY(writeSqlite(dir.filePath(QStringLiteral("other.db")),
+                        {"CREATE TABLE people (name TEXT, Reci TEXT)", "INSERT INTO people VALUES ('Ana', 'zdravo')"}));
+    QVERIFY(QFile::link(QStringLiteral("fixture.txt"), dir.filePath(QStringLiteral("link-to-list"))));
+    QVERIFY(QFile::link(QStringLiteral("out.mdb"), dir.filePath(QStringLiteral("link-to-dictionary"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
+    // A device of our own where root may make one (a null device); elsewhere the system's,
+    // which no one else may replace.
+    if (output == QLatin1String("device")
+        && ::mknod(QFile::encodeName(dir.filePath(output)).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        output = QStringLiteral("/dev/null");
+#endif
+    const auto before = snapshot(dir.path());
 
     std::function<void()> childSetup;
 #ifdef Q_OS_UNIX
@@ -323,16 +517,142 @@ void TestBuilder::unwritableOutput()
 #else
     Q_UNUSED(noFileSpace);
 #endif
-    const Run run = runBuilder({list, dir.filePath(output)}, childSetup);
+    const QString outputPath = QDir(dir.path()).filePath(output); // output may be absolute
+    const Run run = runBuilder({dir.filePath(input), outputPath}, childSetup);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QLatin1String("kodrevina-builder: the dictionary ") + dir.filePath(output)
+    QVERIFY2(run.err.contains(QLatin1String("kodrevina-builder: the dictionary ") + outputPath
                               + QLatin1String(" was not written: ")),
              qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
 
     // Nothing replaced, nothing left behind.
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("out.mdb"))), QByteArray("old dictionary"));
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("folder/inside"))), QByteArray("kept"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(snapshot(dir.path()), before);
+#ifdef Q_OS_UNIX
+    struct stat device {};
+    QVERIFY(output != QLatin1String("/dev/null") || (::stat("/dev/null", &device) == 0 && S_ISCHR(device.st_mode)));
+#endif
+}
+
+void TestBuilder::replacesOutput_data()
+{
+    QTest::addColumn<QString>("existing"); // what stands at the output before: none, dictionary, empty, text, foreign
+    QTest::addColumn<int>("mode");         // its mode
+    QTest::addColumn<bool>("otherOwner");  // whether it belongs to someone else (root only)
+    QTest::addColumn<bool>("force");
+
+    QTest::newRow("no file yet") << QStringLiteral("none") << 0 << false << false;
+    QTest::newRow("a dictionary, mode 0600") << QStringLiteral("dictionary") << 0600 << false << false;
+    QTest::newRow("someone else's dictionary, mode 0640") << QStringLiteral("dictionary") << 0640 << true << false;
+    QTest::newRow("an empty file") << QStringLiteral("empty") << 0600 << false << false;
+    QTest::newRow("a dictionary made by other means") << QStringLiteral("foreign") << 0644 << false << false;
+    QTest::newRow("a text file, with --force") << QStringLiteral("text") << 0664 << false << true;
+}
+
+void TestBuilder::replacesOutput()
+{
+    QFETCH(QString, existing);
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    QFETCH(bool, force);
+#ifndef Q_OS_UNIX
+    QSKIP("modes and owners are those of Unix");
+#else
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("only root can give a file to someone else");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("fixture.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    QVERIFY(writeFile(list, fixture));
+    if (existing == QLatin1String("dictionary")) {
+        QVERIFY(writeOldDictionary(output));
+    } else if (existing == QLatin1String("empty")) {
+        QVERIFY(writeFile(output, {}));
+    } else if (existing == QLatin1String("text")) {
+        QVERIFY(writeFile(output, "not a dictionary\n"));
+    } else if (existing == QLatin1String("foreign")) {
+        // Only the tables the game draws from, no indexes.
+        QStringList sql;
+        for (int n = 8; n <= 12; ++n)
+            sql << QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT)").arg(n)
+                << QStringLiteral("INSERT INTO \"%1\" VALUES ('%2')").arg(n).arg(QString(n, u'a'));
+        QVERIFY(writeSqlite(output, sql));
+    }
+    const bool replacing = existing != QLatin1String("none");
+    constexpr uid_t otherUser = 4321;
+    constexpr gid_t otherGroup = 4322;
+    if (replacing) {
+        QCOMPARE(::chmod(QFile::encodeName(output).constData(), mode_t(mode)), 0);
+        if (otherOwner)
+            QCOMPARE(::chown(QFile::encodeName(output).constData(), otherUser, otherGroup), 0);
+    }
+
+    QStringList arguments{list, output};
+    if (force)
+        arguments.prepend(QStringLiteral("--force"));
+    const Run run = runBuilder(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.endsWith(QLatin1String("Written to ") + output + QLatin1String(".\n")), qPrintable(run.out));
+
+    // The new dictionary, with the old file's mode and owner (a new file: 0644, ours).
+    QString problem;
+    const auto dictionary = testing::openFile(output, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QCOMPARE(dictionary->wordAt(12, 0), std::string("medjunarodni"));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(output).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), replacing ? mode : 0644);
+    QCOMPARE(info.st_uid, otherOwner ? otherUser : ::geteuid());
+    QCOMPARE(info.st_gid, otherOwner ? otherGroup : ::getegid());
+    QCOMPARE(readFile(list), fixture);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"fixture.txt", "out.mdb"}));
+#endif
+}
+
+void TestBuilder::interruptedBuild_data()
+{
+    QTest::addColumn<int>("signalNumber");
+#ifdef Q_OS_UNIX
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+#endif
+}
+
+void TestBuilder::interruptedBuild()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("signals are those of Unix");
+#else
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("big.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    // Some seconds of writing, long enough to be interrupted in the middle.
+    QVERIFY(writeFile(list, manyWords(400000)));
+    QVERIFY(writeOldDictionary(output));
+    const auto before = snapshot(dir.path());
+
+    QProcess builder;
+    builder.start(QStringLiteral(KODREVINA_BUILDER_PATH), {list, output});
+    QVERIFY(builder.waitForStarted());
+    // The signal goes as soon as the hidden partial file is there.
+    auto partialFileSeen = [&] {
+        return !QDir(dir.path()).entryList({QStringLiteral(".out.mdb.*")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    bool seen = false;
+    while (!(seen = partialFileSeen()) && !builder.waitForFinished(1)) {
+    }
+    QVERIFY2(seen, "the build ended before its partial file was seen");
+    QCOMPARE(::kill(pid_t(builder.processId()), signalNumber), 0);
+    QVERIFY(builder.waitForFinished(120000));
+    QCOMPARE(builder.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(builder.exitCode(), signalNumber);
+
+    // The old dictionary as it was, and no partial file left.
+    QCOMPARE(snapshot(dir.path()), before);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestBuilder)

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int minLength = DictionaryWriter::minLength;
 constexpr int maxLength = DictionaryWriter::maxLength;
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 
 bool isAlphabetLetter(QChar c)
 {
@@ -72,70 +73,130 @@ QString reasonText(Reason reason)
     return {};
 }
 
-WordList parse(const QByteArray &data)
+void Parser::feed(QByteArrayView data)
 {
-    WordList list;
-    QByteArrayView rest(data);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-
-    QHash<QString, qsizetype> firstLine;
-    auto leaveOut = [&list](qsizetype lineNumber, Reason reason, const QString &text, qsizetype first = 0) {
-        list.leftOut.push_back({lineNumber, reason, text, first});
-        ++list.leftOutCounts[index(reason)];
-    };
-
-    while (!rest.isEmpty()) {
-        const qsizetype end = rest.indexOf('\n');
-        const QByteArrayView raw = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        const qsizetype lineNumber = ++list.lines;
-        // The trimming below also takes the CR of a CRLF line end.
-        if (raw.trimmed().startsWith('#')) {
-            ++list.ignored;
+    while (!data.isEmpty()) {
+        const qsizetype end = data.indexOf('\n');
+        const QByteArrayView piece = end < 0 ? data : data.first(end);
+        data = end < 0 ? QByteArrayView() : data.sliced(end + 1);
+        if (end >= 0 && lineBytes_ == 0 && piece.size() <= maxLineBytes) {
+            // The whole line is in this piece: no copy.
+            handleLine(piece);
             continue;
         }
+        // Keep only the start of the line; of the rest, only its length is counted.
+        line_.append(piece.first(std::min(piece.size(), maxLineBytes - line_.size())));
+        lineBytes_ += piece.size();
+        if (end >= 0)
+            endLine();
+    }
+}
 
-        // A fresh decoder for every line, so that an error is this line's and a
-        // sequence cut short at the line's end counts as one. Only the file's own
-        // byte order mark (taken off above) is skipped; one inside is a character.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        const QString text = QString(decoder(raw)).trimmed();
-        if (decoder.hasError()) {
-            leaveOut(lineNumber, Reason::InvalidUtf8, text);
-            continue;
-        }
-        if (text.isEmpty()) {
-            ++list.ignored;
-            continue;
-        }
+WordList Parser::finish()
+{
+    if (lineBytes_ > 0)
+        endLine();
+    firstLine_.clear();
+    return std::move(list_);
+}
 
-        const QString word = fold(text);
-        if (!std::all_of(word.begin(), word.end(), isAlphabetLetter))
-            leaveOut(lineNumber, Reason::OutsideAlphabet, text);
-        else if (word.size() < minLength)
-            leaveOut(lineNumber, Reason::TooShort, text);
-        else if (word.size() > maxLength)
-            leaveOut(lineNumber, Reason::TooLong, text);
-        else if (const auto seen = firstLine.constFind(word); seen != firstLine.cend())
-            leaveOut(lineNumber, Reason::Duplicate, text, *seen);
-        else {
-            firstLine.insert(word, lineNumber);
-            list.words.append(word);
+void Parser::endLine()
+{
+    if (lineBytes_ <= maxLineBytes) {
+        handleLine(line_);
+    } else {
+        ++list_.lines;
+        QByteArrayView start(line_);
+        if (list_.lines == 1 && start.startsWith(byteOrderMark))
+            start = start.sliced(3);
+        if (start.trimmed().startsWith('#')) {
+            // A comment is ignored whatever its length.
+            ++list_.ignored;
+        } else {
+            // The start is kept for the report only; a sequence cut at its end decodes as U+FFFD.
+            leaveOut(Reason::TooLong, QString::fromUtf8(start).trimmed(), 0, lineBytes_);
         }
     }
-    return list;
+    line_.clear();
+    lineBytes_ = 0;
+}
+
+void Parser::leaveOut(Reason reason, const QString &text, qsizetype first, qint64 overLongBytes)
+{
+    list_.leftOut.push_back({list_.lines, reason, text, first, overLongBytes});
+    ++list_.leftOutCounts[index(reason)];
+}
+
+void Parser::handleLine(QByteArrayView raw)
+{
+    const qsizetype lineNumber = ++list_.lines;
+    // Only the file's own byte order mark is skipped; one inside is a character.
+    if (lineNumber == 1 && raw.startsWith(byteOrderMark))
+        raw = raw.sliced(3);
+    // The trimming below also takes the CR of a CRLF line end.
+    if (raw.trimmed().startsWith('#')) {
+        ++list_.ignored;
+        return;
+    }
+
+    // A fresh decoder for every line, so that an error is this line's and a
+    // sequence cut short at the line's end counts as one.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = QString(decoder(raw)).trimmed();
+    if (decoder.hasError()) {
+        leaveOut(Reason::InvalidUtf8, text);
+        return;
+    }
+    if (text.isEmpty()) {
+        ++list_.ignored;
+        return;
+    }
+
+    const QString word = fold(text);
+    if (!std::all_of(word.begin(), word.end(), isAlphabetLetter))
+        leaveOut(Reason::OutsideAlphabet, text);
+    else if (word.size() < minLength)
+        leaveOut(Reason::TooShort, text);
+    else if (word.size() > maxLength)
+        leaveOut(Reason::TooLong, text);
+    else if (const auto seen = firstLine_.constFind(word); seen != firstLine_.cend())
+        leaveOut(Reason::Duplicate, text, *seen);
+    else {
+        firstLine_.insert(word, lineNumber);
+        list_.words.append(word);
+    }
+}
+
+WordList parse(const QByteArray &data)
+{
+    Parser parser;
+    parser.feed(data);
+    return parser.finish();
 }
 
 std::optional<QString> readFile(const QString &path, WordList *list)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the pieces go straight from the file to the parser.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    *list = parse(data);
+    Parser parser;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        if (got == 0)
+            break;
+        total += got;
+        if (total > maxInputBytes)
+            return QStringLiteral("cannot read %1: it holds more than %2 MiB, far more than a word list")
+                .arg(path)
+                .arg(maxInputBytes >> 20);
+        parser.feed(QByteArrayView(buffer.constData(), got));
+    }
+    *list = parser.finish();
     return std::nullopt;
 }
 
@@ -166,6 +227,37 @@ QString summary(const WordList &list, const DictionaryWriter::Counts &counts)
     return text;
 }
 
+QString shown(const QString &text)
+{
+    const QList<uint> characters = QStringView(text).toUcs4();
+    QString result;
+    for (qsizetype i = 0; i < std::min(characters.size(), shownCharacters); ++i) {
+        const char32_t c = characters[i];
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (c < 0x100)
+                result += QStringLiteral("\\x%1").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
+            else if (c < 0x10000)
+                result += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
+            else
+                result += QStringLiteral("\\U%1").arg(static_cast<uint>(c), 8, 16, QLatin1Char('0'));
+            break;
+        default:
+            result += QString::fromUcs4(&c, 1);
+            break;
+        }
+    }
+    if (characters.size() > shownCharacters)
+        result += QStringLiteral("...");
+    return result;
+}
+
 QStringList leftOutMessages(const WordList &list, const QString &source, int perReasonLimit)
 {
     QStringList messages;
@@ -181,8 +273,13 @@ QStringList leftOutMessages(const WordList &list, const QString &source, int per
         case Reason::OutsideAlphabet:
             detail = QStringLiteral(" (%1)").arg(firstForeign(fold(line.text)));
             break;
-        case Reason::TooShort:
-        case Reason::TooLong: {
+        case Reason::TooLong:
+            if (line.overLongBytes > 0) {
+                detail = QStringLiteral(" (%1 bytes)").arg(line.overLongBytes);
+                break;
+            }
+            [[fallthrough]];
+        case Reason::TooShort: {
             const qsizetype letters = fold(line.text).size();
             detail = letters == 1 ? QStringLiteral(" (1 letter)") : QStringLiteral(" (%1 letters)").arg(letters);
             break;
@@ -191,7 +288,7 @@ QStringList leftOutMessages(const WordList &list, const QString &source, int per
         QString message = QStringLiteral("%1:%2: %3").arg(source, QString::number(line.lineNumber), reasonText(line.reason));
         if (line.reason == Reason::Duplicate)
             message += QStringLiteral(" of line %1").arg(line.firstLine);
-        messages.append(message + QStringLiteral(": ") + line.text + detail);
+        messages.append(message + QStringLiteral(": ") + shown(line.text) + detail);
     }
     for (std::size_t r = 0; r < reasonCount; ++r) {
         if (listed[r] > perReasonLimit)

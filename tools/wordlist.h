@@ -3,6 +3,7 @@
 #include "dictionary_writer.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,17 @@
 #include <vector>
 
 namespace kodrevina::wordlist {
+
+// Words are short: a line of more bytes than this is left out as too long without being
+// decoded, and no more than this much of it is ever kept in memory.
+inline constexpr qsizetype maxLineBytes = 256;
+
+// A word list is small text; more input than this is refused as not being one (an endless
+// device such as /dev/zero, a disk image named by mistake).
+inline constexpr qint64 maxInputBytes = qint64(256) << 20;
+
+// In the report, a left-out line is shown with no more than this many characters.
+inline constexpr qsizetype shownCharacters = 40;
 
 // Folds the Serbian Latin letters with diacritics to the game's alphabet:
 // č ć → c, š → s, ž → z, đ → dj, and the capitals likewise (Đ → Dj). The text is
@@ -23,7 +35,7 @@ enum class Reason {
     InvalidUtf8,
     OutsideAlphabet, // after folding, something other than a-z and A-Z
     TooShort,        // after folding, under DictionaryWriter::minLength letters
-    TooLong,         // after folding, over DictionaryWriter::maxLength letters
+    TooLong,         // after folding, over DictionaryWriter::maxLength letters, or over maxLineBytes bytes
     Duplicate,       // the same word (letter case included) came earlier
 };
 inline constexpr std::size_t reasonCount = 5;
@@ -34,8 +46,9 @@ QString reasonText(Reason reason);
 struct LeftOutLine {
     qsizetype lineNumber = 0; // 1-based
     Reason reason = Reason::InvalidUtf8;
-    QString text;             // the line as read (trimmed, not folded); empty for invalid UTF-8
+    QString text;             // the line as read (trimmed, not folded); of an over-long line, its start
     qsizetype firstLine = 0;  // for a duplicate: the line the word was first kept from
+    qint64 overLongBytes = 0; // for a line over maxLineBytes: its length in bytes, else 0
 };
 
 struct WordList {
@@ -46,18 +59,43 @@ struct WordList {
     qsizetype ignored = 0; // blank lines and # comments
 };
 
-// Reads a word list: UTF-8 (a leading byte order mark is skipped), one word a line,
-// LF or CRLF line ends. Blank lines and lines starting with # are ignored; surrounding
-// whitespace is trimmed. Every other line either becomes a word or is left out with
-// its reason; nothing else is fatal.
+// Reads a word list in pieces of any size: UTF-8 (a leading byte order mark is skipped),
+// one word a line, LF or CRLF line ends. Blank lines and lines starting with # are
+// ignored; surrounding whitespace is trimmed. Every other line either becomes a word or
+// is left out with its reason; nothing else is fatal. The memory it needs grows with the
+// words kept, never with the length of a line.
+class Parser {
+public:
+    void feed(QByteArrayView data);
+    // Ends the last line when the data did not end with a line end.
+    WordList finish();
+
+private:
+    void endLine();
+    void handleLine(QByteArrayView raw);
+    void leaveOut(Reason reason, const QString &text, qsizetype first = 0, qint64 overLongBytes = 0);
+
+    WordList list_;
+    QHash<QString, qsizetype> firstLine_;
+    QByteArray line_;      // the line being read, at most maxLineBytes of it
+    qint64 lineBytes_ = 0; // its length so far
+};
+
+// Parses a whole word list held in memory.
 WordList parse(const QByteArray &data);
 
-// Reads and parses the file at path; on failure returns the error text.
+// Reads and parses the file at path (also a pipe or a device); on failure returns the
+// error text: the file cannot be read, or it holds more than maxInputBytes.
 std::optional<QString> readFile(const QString &path, WordList *list);
 
 // The summary for standard output: the words per table (lengths minLength to
 // maxLength) and their total, then the lines left out per reason.
 QString summary(const WordList &list, const DictionaryWriter::Counts &counts);
+
+// A line of the list as the report shows it: its first shownCharacters characters
+// (then "..."), with control and other invisible characters written as \x1b or \u200e,
+// so that the report can neither flood the terminal nor send it escape sequences.
+QString shown(const QString &text);
 
 // One message per left-out line, "<source>:<line>: <reason>: <text>", in line
 // order; of each reason only the first perReasonLimit are listed, and one closing

@@ -10,8 +10,10 @@ namespace kodrevina {
 
 // Writes a dictionary file: one table per word length 2 to 12, named by the length,
 // with a text column Reci of distinct words, and the indexes that make drawing and
-// lookups fast. The file is written beside the target and renamed over it only when
-// complete, so a failed write never leaves a half-written file where the old one stood.
+// lookups fast. The file is written beside the target, flushed to disk and renamed over
+// it only when complete (then the folder is flushed too), so a failed write or a power
+// loss never leaves a half-written file where the old one stood. A file it replaces keeps
+// its mode, and its owner and group as far as the writer may give them.
 class DictionaryWriter {
 public:
     static constexpr int minLength = 2;
@@ -21,9 +23,27 @@ public:
     using Counts = std::array<int, maxLength + 1>;
 
     // words: already folded to the game's alphabet; each must be minLength to maxLength
-    // characters long. Duplicates are stored once. Returns an error text on failure.
+    // characters long. Duplicates are stored once. Returns an error text on failure; the
+    // file at path is then as it was. Refuses a path that names anything but a regular
+    // file (see targetProblem). When the new file is in place but its folder could not be
+    // flushed to disk, returns no error and says so in *warning.
     static std::optional<QString> write(const QString &path, const QStringList &words,
-                                        Counts *counts = nullptr);
+                                        Counts *counts = nullptr, QString *warning = nullptr);
+
+    // Why path may not be written over: it names a symbolic link, a folder, a FIFO, a
+    // device or a socket, which a rename would replace by a file. nullopt when path names
+    // a regular file or nothing.
+    static std::optional<QString> targetProblem(const QString &path);
+
+    // Why the regular file at path is not a dictionary of the game's shape: an SQLite
+    // database with at least one table named by a word length (2 to 12) that has a
+    // column Reci. nullopt when it is one. The file is only read.
+    static std::optional<QString> shapeProblem(const QString &path);
+
+    // From now on, SIGINT and SIGTERM (unless ignored) first remove the partial file of a
+    // write in progress, then end the program as the signal would have. For a program,
+    // not a library: it installs process-wide handlers.
+    static void removePartialFileOnSignals();
 };
 
 } // namespace kodrevina
