@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
-kodrevina_ensure_packages
+kodrevina_ensure_packages test
 export QT_QPA_PLATFORM=offscreen
 
 cmake --preset default

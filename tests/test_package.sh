@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program as a player gets it: the Debian package built by CPack from the build folder,
-# its control data and files, and the installed program started from the unpacked package
-# and from a `cmake --install` tree, where it must find its dictionary by itself.
+# its control data and files, Debian's own checks on it (lintian), and the installed program
+# started from the unpacked package and from a `cmake --install` tree, where it must find its
+# dictionary by itself.
 #
 # usage: test_package.sh <cpack> <cmake> <build folder>
 set -euo pipefail
@@ -14,10 +15,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kodrevina-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # No display: the window is drawn offscreen. A runtime folder of our own keeps Qt from
-# warning about a missing one on stderr, which must stay empty.
+# warning about a missing one on stderr, which must stay empty. Empty data folders keep a
+# dictionary installed on this machine, for the user or the system, out of the test: the
+# programs must find the one beside them.
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+export XDG_DATA_HOME=$work/data-home XDG_DATA_DIRS=$work/data-dirs
+mkdir "$XDG_DATA_HOME" "$XDG_DATA_DIRS"
 
 failures=0
 fail() {
@@ -57,24 +62,45 @@ for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite
     grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
 
-# Exactly these files: nothing of the build's tools or tests, nothing missing.
+# Exactly these files: nothing of the build's tests, nothing missing. Debian puts games and
+# their tools in /usr/games, with the manual pages in section 6.
 dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/files"
 desktop=$(grep -E '^usr/share/applications/[^/]+\.desktop$' "$work/files" || true)
 id=$(basename "$desktop" .desktop)
 cat >"$work/expected" <<EOF
-usr/bin/kodrevina
+usr/games/kodrevina
+usr/games/kodrevina-builder
 usr/share/applications/$id.desktop
-usr/share/doc/kodrevina/LICENSE.dictionary
+usr/share/doc/kodrevina/changelog.gz
 usr/share/doc/kodrevina/copyright
 usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/kodrevina/kodrevina.mdb
+usr/share/man/man6/kodrevina-builder.6.gz
+usr/share/man/man6/kodrevina.6.gz
 usr/share/metainfo/$id.metainfo.xml
 EOF
 sort -o "$work/expected" "$work/expected"
 diff -u "$work/expected" "$work/files" >&2 || fail "the package's files differ from those expected (- expected, + packaged)"
 
+# Debian's checks: no error and no warning. Their notes (level I) are shown, not failed on.
+if command -v lintian >/dev/null; then
+    lintian_rc=0
+    lintian --fail-on error,warning --display-level '>=info' "$deb" >"$work/lintian.log" 2>&1 || lintian_rc=$?
+    grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" || true
+    [ "$lintian_rc" -eq 0 ] || fail "lintian (exit status $lintian_rc)"
+else
+    fail "lintian not found (./test.sh installs it)"
+fi
+
 root=$work/root
 dpkg -x "$deb" "$root"
+
+# The changelog's newest entry is this version.
+changelog=$root/usr/share/doc/kodrevina/changelog.gz
+if [ -f "$changelog" ]; then
+    entry=$(gzip -dc "$changelog" | sed -n '1s/^kodrevina (\([^)]*\)).*/\1/p')
+    [ "$entry" = "$version" ] || fail "newest changelog entry is '$entry', the package is $version"
+fi
 
 # The entry, the icon and the metadata name one another; the newest release in the
 # metadata is the package's version.
@@ -92,13 +118,13 @@ else
     fail "no desktop entry in usr/share/applications"
 fi
 
-# Every library package the program links against comes with the package: declared, or
+# Every library package the programs link against comes with the package: declared, or
 # brought by a declared package (as installed here). A sanitizer's runtime belongs to a
 # test build only. Checked when dpkg-dev is here to tell which packages those are.
 if command -v dpkg-shlibdeps >/dev/null; then
     mkdir -p "$work/shlibs/debian"
     printf 'Source: kodrevina\n\nPackage: kodrevina\nArchitecture: any\n' >"$work/shlibs/debian/control"
-    linked=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$root/usr/bin/kodrevina" 2>/dev/null |
+    linked=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$root/usr/games/kodrevina" "$root/usr/games/kodrevina-builder" 2>/dev/null |
         sed 's/^shlibs:Depends=//' | names)
     brought=$(for package in $depends; do dpkg-query -W -f='${Depends}\n' "$package" 2>/dev/null || true; done | names)
     for package in $linked; do
@@ -124,16 +150,24 @@ stays_up() {
     fi
 }
 
-stays_up "$root/usr/bin/kodrevina"
+stays_up "$root/usr/games/kodrevina"
 
+# The packaged builder makes a dictionary (it loads the SQLite driver the package depends on).
+printf '%s\n' nezaboravnik zaboravnik zaboravni zaborav zabava >"$work/words.txt"
+"$root/usr/games/kodrevina-builder" "$work/words.txt" "$work/words.mdb" >"$work/builder.log" 2>&1 ||
+    { cat "$work/builder.log" >&2; fail "the packaged kodrevina-builder did not make a dictionary"; }
+
+# `cmake --install` puts the programs in bin/, where a prefix's bin/ is on the PATH.
 "$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
-[ -f "$work/prefix/share/kodrevina/kodrevina.mdb" ] || fail "cmake --install put no dictionary in share/kodrevina"
+for file in bin/kodrevina bin/kodrevina-builder share/kodrevina/kodrevina.mdb share/man/man6/kodrevina.6.gz; do
+    [ -f "$work/prefix/$file" ] || fail "cmake --install put no $file"
+done
 stays_up "$work/prefix/bin/kodrevina"
 
 # The program alone, without its share folder, names both places it looked in. It then
 # waits on its message box, so it is stopped once the message is out.
 mkdir -p "$work/alone/bin"
-cp "$root/usr/bin/kodrevina" "$work/alone/bin/"
+cp "$root/usr/games/kodrevina" "$work/alone/bin/"
 "$work/alone/bin/kodrevina" >/dev/null 2>"$work/alone.err" </dev/null &
 alone=$!
 for _ in $(seq 100); do

@@ -1,24 +1,39 @@
-# Shared by run.sh and test.sh: installs the Debian packages the build needs, when missing.
+# Shared by run.sh and test.sh: installs the Debian packages that are missing.
+#   kodrevina_ensure_packages        what building and playing need (run.sh)
+#   kodrevina_ensure_packages test   that, and what the tests need as well (test.sh)
 # shellcheck shell=bash
 
+# Building (the benchmarks included, as the default preset builds them) and playing.
 KODREVINA_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev libqt6sql6-sqlite libgl-dev
     libbenchmark-dev
     fonts-comic-neue
+)
+
+# The tests: the desktop entry's and the metadata's validators, dpkg-shlibdeps for the
+# package's libraries, and Debian's package checker.
+KODREVINA_TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev
+    lintian
 )
 
 kodrevina_missing_packages() {
     local pkg
-    for pkg in "${KODREVINA_PACKAGES[@]}"; do
+    for pkg in "$@"; do
         dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$' || echo "$pkg"
     done
 }
 
 kodrevina_ensure_packages() {
+    local wanted=("${KODREVINA_PACKAGES[@]}")
+    case "${1:-}" in
+        "") ;;
+        test) wanted+=("${KODREVINA_TEST_PACKAGES[@]}") ;;
+        *) echo "kodrevina_ensure_packages: unknown set '$1'" >&2; return 2 ;;
+    esac
     local missing
-    mapfile -t missing < <(kodrevina_missing_packages)
+    mapfile -t missing < <(kodrevina_missing_packages "${wanted[@]}")
     [ "${#missing[@]}" -eq 0 ] && return 0
     echo "Installing missing packages: ${missing[*]}"
     local sudo=()

@@ -1,0 +1,231 @@
+// kodrevina-screenshot: draws the game's real window on the offscreen platform, plays it
+// with real key events, and saves what the player would see as PNG files.
+//
+//   kodrevina-screenshot [--list] <folder> [shot...]
+//
+// The words and the random values are scripted, the font, its rendering, the scale and
+// the style are fixed, and the images are written by QImage (no time stamp, no text
+// chunks), so two runs on one machine give the same bytes and a change in the window's
+// look shows up as a changed file. `cmake --build build --target screenshots` writes them
+// into packaging/screenshots/.
+//
+// A shot is a function returning the image and a row in `shots` below.
+
+#include "form1.h"
+#include "scripted.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// The window uses only its own font; the folder with the Comic Neue files comes from the
+// build (KODREVINA_SCREENSHOT_FONT_DIR).
+const QString fontFamily = QStringLiteral("Comic Neue");
+
+// Before the application exists: the offscreen platform at 96 dots per inch and scale 2
+// (the window's 372 x 171 points become a 744 x 342 picture, sharp on a high-density screen
+// and in a software centre), the Fusion style whatever the desktop asks for, and a font
+// configuration of our own that knows only the Comic Neue files and fixes their rendering
+// (greyscale antialiasing, slight hinting), so neither the fonts installed here nor the
+// user's settings show. The scratch folder also serves as the runtime folder Qt asks for.
+void fixRendering(const QTemporaryDir &scratch)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_SCALE_FACTOR", "2");
+    qputenv("QT_FONT_DPI", "96");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(scratch.path()));
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qunsetenv("QT_STYLE_OVERRIDE");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+
+    const QString config = scratch.filePath(QStringLiteral("fonts.conf"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        qFatal("cannot write %s", qPrintable(config));
+    QTextStream(&file) << "<?xml version=\"1.0\"?>\n"
+                          "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                          "<fontconfig>\n"
+                          "  <dir>"
+                       << QStringLiteral(KODREVINA_SCREENSHOT_FONT_DIR).toHtmlEscaped()
+                       << "</dir>\n"
+                          "  <cachedir>"
+                       << scratch.filePath(QStringLiteral("cache")).toHtmlEscaped()
+                       << "</cachedir>\n"
+                          "  <match target=\"font\">\n"
+                          "    <edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>\n"
+                          "    <edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>\n"
+                          "    <edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const></edit>\n"
+                          "    <edit name=\"rgba\" mode=\"assign\"><const>none</const></edit>\n"
+                          "  </match>\n"
+                          "</fontconfig>\n";
+    file.close();
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
+}
+
+// One window with a scripted game: the slots read N E Z A B O R A V N I K (the stored word
+// "Nezaboravnik", left in place by the shuffle), and the words also know "zaboravni" and
+// "ne". Keys go where the player's would: to the widget with the focus.
+class Round {
+public:
+    Round()
+    {
+        auto words = std::make_unique<testing::FakeWords>();
+        words->add("ne");
+        words->add("zaboravni");
+        words->add("Nezaboravnik");
+        auto random = std::make_unique<testing::ScriptedRandom>();
+        testing::queueNewGame(*random, kodrevina::slotCount, 0, 1);
+        form_ = std::make_unique<Form1>(std::move(words), std::move(random));
+        form_->startUp();
+        if (!QTest::qWaitForWindowActive(form_.get()))
+            qFatal("the window did not become active");
+    }
+
+    Form1 &form() { return *form_; }
+
+    // Keys as the platform delivers them: to the native window, which hands them on to the
+    // control with the focus.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(form_->windowHandle(), key, modifiers);
+    }
+    void type(const QString &text)
+    {
+        for (const QChar letter : text)
+            QTest::keyClick(form_->windowHandle(), letter.toLatin1());
+    }
+
+    // Space to start, Space to stop each of the twelve slots, the word typed, Enter. No
+    // event loop runs in between, so no timer ticks: the verdict comes at 0 seconds.
+    void play(const QString &word)
+    {
+        for (int i = 0; i <= kodrevina::slotCount; ++i)
+            key(Qt::Key_Space);
+        type(word);
+        key(Qt::Key_Return);
+    }
+
+private:
+    std::unique_ptr<Form1> form_;
+};
+
+QImage grabbed(QWidget &widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The window after an accepted word: every slot turned, ZABORAVNI judged, the computer's
+// word shown.
+QImage acceptedWord()
+{
+    Round round;
+    round.play(QStringLiteral("zaboravni"));
+    return grabbed(round.form());
+}
+
+struct Shot {
+    const char *file;
+    const char *what;
+    QImage (*take)();
+};
+
+const Shot shots[] = {
+    {"kodrevina-1.png", "the window after an accepted word", acceptedWord},
+};
+
+bool save(const QImage &image, const QString &path, QTextStream &err)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        err << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        err << path << ": " << writer.errorString() << '\n';
+        return false;
+    }
+    if (!file.commit()) {
+        err << path << ": " << file.errorString() << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        qFatal("no temporary folder: %s", qPrintable(scratch.errorString()));
+    fixRendering(scratch);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kodrevina-screenshot"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws the game's window and saves it as PNG files."));
+    parser.addHelpOption();
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the shots and exit."));
+    parser.addOption(list);
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the PNG files go."));
+    parser.addPositionalArgument(QStringLiteral("shot"), QStringLiteral("The shots to take (all by default)."),
+                                 QStringLiteral("[shot...]"));
+    parser.process(app);
+
+    if (parser.isSet(list)) {
+        for (const Shot &shot : shots)
+            out << shot.file << '\t' << shot.what << '\n';
+        return 0;
+    }
+    QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty()) {
+        err << parser.helpText();
+        return 2;
+    }
+    const QDir folder(arguments.takeFirst());
+    for (const QString &name : arguments) {
+        if (std::none_of(std::begin(shots), std::end(shots),
+                         [&name](const Shot &shot) { return name == QLatin1String(shot.file); })) {
+            err << "no shot named " << name << " (see --list)\n";
+            return 2;
+        }
+    }
+    if (!folder.exists()) {
+        err << folder.path() << ": no such folder\n";
+        return 1;
+    }
+    // The window's font must be the one configured above; anything else would be a
+    // substitute and a different picture.
+    if (QFontInfo(QFont(fontFamily)).family() != fontFamily) {
+        err << fontFamily << " not found in " << KODREVINA_SCREENSHOT_FONT_DIR << '\n';
+        return 1;
+    }
+
+    for (const Shot &shot : shots) {
+        if (!arguments.isEmpty() && !arguments.contains(QLatin1String(shot.file)))
+            continue;
+        const QString path = folder.filePath(QLatin1String(shot.file));
+        if (!save(shot.take(), path, err))
+            return 1;
+        out << path << '\n';
+    }
+    return 0;
+}
