@@ -12,10 +12,12 @@ KODREVINA_PACKAGES=(
 )
 
 # The tests: the desktop entry's and the metadata's validators, dpkg-shlibdeps for the
-# package's libraries, and Debian's package checker.
+# package's libraries, Debian's package checker, and Qt's platform interface (a test queues
+# input in the platform's own event queue).
 KODREVINA_TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev
     lintian
+    qt6-base-private-dev
 )
 
 kodrevina_missing_packages() {
