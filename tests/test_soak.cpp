@@ -49,13 +49,14 @@ long residentKiB()
 }
 
 // Whether resident memory says anything about leaks here. AddressSanitizer holds freed
-// memory back in its quarantine (up to 256 MB), so the process grows without a leak unless
-// the quarantine is off.
+// memory back in its quarantines, the global one (up to 256 MB) and one for each thread
+// (1 MB), so the process grows without a leak unless both are off; LeakSanitizer is the
+// leak check there.
 bool memoryIsMeaningful()
 {
 #ifdef KODREVINA_ASAN
     const QByteArrayList options = qgetenv("ASAN_OPTIONS").split(':');
-    return options.contains("quarantine_size_mb=0");
+    return options.contains("quarantine_size_mb=0") && options.contains("thread_local_quarantine_size_kb=0");
 #else
     return true;
 #endif
@@ -151,7 +152,8 @@ void TestSoak::manyGames()
     if (after < 0 || afterCheckpoint < 0)
         QSKIP("no resident memory to read here");
     if (!memoryIsMeaningful())
-        QSKIP("AddressSanitizer's quarantine grows the process; ASAN_OPTIONS=quarantine_size_mb=0 keeps it flat");
+        QSKIP("AddressSanitizer's quarantines grow the process; "
+              "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 keeps it flat");
     QVERIFY2(after - afterCheckpoint <= growthMarginKiB,
              qPrintable(QStringLiteral("resident memory grew by %1 KiB from game %2 to game %3 (at most %4 KiB)")
                             .arg(after - afterCheckpoint)
