@@ -1,9 +1,9 @@
 // Timings of the program's hot paths on the shipped dictionary, and of the window's start.
 // Run: build/kodrevina-bench   (the summary at the end sets each figure beside its target)
 
+#include "answer_validator.h"
 #include "form1.h"
 #include "game.h"
-#include "slot_register.h"
 #include "sql_dictionary.h"
 #include "widget_style.h"
 
@@ -33,7 +33,6 @@ using kodrevina::SqlDictionary;
 namespace {
 
 const QString dictionaryPath = QStringLiteral(KODREVINA_DICTIONARY_PATH);
-constexpr int trackWidth = 99;
 
 [[noreturn]] void fail(const std::string &why)
 {
@@ -129,10 +128,16 @@ void revealAll(Game &game)
         game.startStop();
 }
 
+char capital(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// The word typed key by key as the answer box hands each text over: asked, then taken.
 void typeWord(Game &game, const std::string &word)
 {
-    for (const char ch : word)
-        game.keyPress(static_cast<unsigned char>(ch));
+    for (const char ch : word) {
+        const std::string text = game.answer() + capital(ch);
+        if (game.canHoldAnswer(text))
+            game.setAnswer(text);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -153,8 +158,8 @@ BENCHMARK(BM_OpenDictionary)->Unit(benchmark::kMillisecond)->Repetitions(5)->Dis
 // Draw a length, count, the word at k, padding and shuffle.
 void BM_NewGame(benchmark::State &state)
 {
-    ClockRandom random;
-    Game game(*shared->dictionary, random, trackWidth);
+    ClockRandom random = ClockRandom::seededFromClock();
+    Game game(*shared->dictionary, random);
     for (auto _ : state)
         game.newGame();
 }
@@ -196,49 +201,64 @@ void membershipArgs(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_Contains)->Apply(membershipArgs);
 BENCHMARK(BM_WalkContains)->Apply(membershipArgs);
 
-// One keystroke in the answer box with eleven letters of a twelve-letter word typed.
+// One keystroke in the answer box with eleven letters of a twelve-letter word typed: the
+// text the box would hold afterwards, asked of the game and taken when it fits.
 // letIn = 1: the twelfth letter, let in and taken back by Backspace (two keystrokes an
-// iteration; the summary halves the time); 0: a letter the free slot does not hold.
-void BM_KeyPress(benchmark::State &state)
+// iteration; the summary halves the time); 0: a letter the free slot does not hold, refused.
+void BM_Keystroke(benchmark::State &state)
 {
     ClockRandom random(7);
-    Game game(*shared->dictionary, random, trackWidth);
+    Game game(*shared->dictionary, random);
     drawLength(game, 12);
     revealAll(game);
     const std::string word = game.computerWord();
     typeWord(game, word.substr(0, 11));
+    const std::string eleven = game.answer();
     const bool letIn = state.range(0) != 0;
-    int code = static_cast<unsigned char>(word[11]);
-    if (code >= 'a')
-        code -= 32;
+    std::string twelve = eleven + capital(word[11]);
     if (!letIn) {
-        code = 'A';
-        while (kodrevina::fitsSlots(game.controls().txtInput.text() + static_cast<char>(code), game.slotLetters()))
-            ++code;
+        twelve.back() = 'A';
+        while (game.canHoldAnswer(twelve))
+            ++twelve.back();
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(game.keyPress(code));
-        if (letIn)
-            game.keyPress(8);
+        if (game.canHoldAnswer(twelve))
+            game.setAnswer(twelve);
+        if (letIn && game.canHoldAnswer(eleven))
+            game.setAnswer(eleven);
+        benchmark::DoNotOptimize(game.answer().data());
+    }
+    if (game.answer() != eleven)
+        state.SkipWithError("the answer box did not come back to eleven letters");
+}
+BENCHMARK(BM_Keystroke)->ArgName("letIn")->Arg(1)->Arg(0)->Repetitions(5)->DisplayAggregatesOnly();
+
+// The answer box's validator on a whole text of twelve small letters: made capitals and
+// laid on the slots, as for a paste of the whole word.
+void BM_ValidateWholeText(benchmark::State &state)
+{
+    ClockRandom random(7);
+    Game game(*shared->dictionary, random);
+    drawLength(game, 12);
+    revealAll(game);
+    const QString text = QString::fromStdString(game.computerWord()).toLower();
+    const AnswerValidator validator(game, nullptr);
+    for (auto _ : state) {
+        QString input = text;
+        int pos = 0;
+        if (validator.validate(input, pos) != QValidator::Acceptable)
+            state.SkipWithError("the computer's own word was refused");
+        benchmark::DoNotOptimize(input.constData());
     }
 }
-BENCHMARK(BM_KeyPress)->ArgName("letIn")->Arg(1)->Arg(0)->Repetitions(5)->DisplayAggregatesOnly();
-
-void BM_BuildRegister(benchmark::State &state)
-{
-    const kodrevina::SlotLetters letters{"K", "O", "D", "R", "E", "V", "I", "N", "A", "S", "L", "O"};
-    const std::string text = "SLOVOKADRIEN";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(kodrevina::buildRegister(text, letters));
-}
-BENCHMARK(BM_BuildRegister)->Repetitions(5)->DisplayAggregatesOnly();
+BENCHMARK(BM_ValidateWholeText)->Repetitions(5)->DisplayAggregatesOnly();
 
 // A whole game through the core: draw, Start and twelve Stops, the computer's word typed
 // letter by letter, Enter and the lookup.
 void BM_WholeGame(benchmark::State &state)
 {
-    ClockRandom random;
-    Game game(*shared->dictionary, random, trackWidth);
+    ClockRandom random = ClockRandom::seededFromClock();
+    Game game(*shared->dictionary, random);
     for (auto _ : state) {
         game.newGame();
         game.startStop();
@@ -247,8 +267,8 @@ void BM_WholeGame(benchmark::State &state)
             game.startStop();
         }
         typeWord(game, game.computerWord());
-        game.keyPress(13);
-        if (game.controls().lblInfo != Game::msgAccepted)
+        game.submitAnswer();
+        if (game.message() != kodrevina::Message::accepted)
             state.SkipWithError("the computer's own word was refused");
     }
 }
@@ -368,7 +388,7 @@ void BM_WindowFirstFrame(benchmark::State &state)
             PaintWatch watch(clock);
             clock.start();
             auto form = std::make_unique<Form1>(std::make_unique<BorrowedWords>(*shared->dictionary),
-                                                std::make_unique<ClockRandom>());
+                                                std::make_unique<ClockRandom>(ClockRandom::seededFromClock()));
             form->installEventFilter(&watch);
             form->startUp();
             watch.waitForFrame();
@@ -451,13 +471,13 @@ public:
             }
         }
         for (const char *args : {"/letIn:1", "/letIn:0"}) {
-            const auto key = results_.find(std::string("BM_KeyPress") + args);
+            const auto key = results_.find(std::string("BM_Keystroke") + args);
             const bool letIn = args[7] == '1';
             if (key != results_.end())
                 std::fprintf(out, "  one keystroke, %-10s %9.3f us\n", letIn ? "let in" : "refused",
                              nanoseconds(key->second) / (letIn ? 2 : 1) / 1e3);
         }
-        line(out, "BM_BuildRegister", "register of 12 letters", 1e3, "us", 0);
+        line(out, "BM_ValidateWholeText", "validator, 12 letters", 1e3, "us", 0);
         line(out, "BM_WholeGame", "a whole game", 1e3, "us", 0);
         const auto window = results_.find("BM_WindowFirstFrame");
         if (window != results_.end()) {

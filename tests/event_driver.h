@@ -3,6 +3,12 @@
 // Plays the game core with a stream of arbitrary events and checks, after every one, the
 // rules that must hold whatever the player does. Shared by the fuzz target (bytes from the
 // fuzzer) and by test_invariants (bytes from a seeded generator).
+//
+// The answer box is modelled as the window's QLineEdit with its validator: an edit (a key at
+// the cursor, Backspace, Delete, typing over a selection, a paste, undo, redo) makes a
+// candidate text with small letters a-z made capitals, and the game takes it only when it
+// can hold it; otherwise nothing changes. The box's own limit of 15 characters is left out,
+// so the game's limit is the one tried.
 
 #include "game.h"
 #include "scripted.h"
@@ -12,6 +18,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace testing {
 
@@ -71,18 +78,16 @@ enum class WordSet {
 };
 FakeWords makeWords(WordSet set);
 
-// The rules every state of the game keeps. Returns the first one broken, or "".
-std::string checkGame(const kodrevina::Game &game);
-// The same less the one a new game alone can break: that the slots hold the computer's word.
-std::string checkInput(const kodrevina::Game &game);
-// The part of those rules a clock tick can break without changing the phase.
-std::string checkClock(const kodrevina::Game &game);
+// The rules every state of the game keeps, whatever led to it. Returns the first one
+// broken, or "".
+std::string checkState(const kodrevina::Game &game);
 
 // What a run got to, so a test can tell the events reached every corner of the game.
 struct DriverStats {
     std::size_t events = 0;
-    std::array<std::size_t, 5> phases{}; // by kodrevina::Phase
-    std::size_t lettersTaken = 0;
+    std::array<std::size_t, 5> phases{}; // events that ended in each kodrevina::Phase
+    std::size_t lettersTaken = 0;        // characters the answer grew by
+    std::size_t editsRefused = 0;
     std::size_t accepted = 0;
     std::size_t rejected = 0;
     std::size_t timedOut = 0;
@@ -112,10 +117,46 @@ private:
         std::string text;
     };
 
-    void timerSwitched(kodrevina::GameTimer timer, bool on) override;
-    void focusRequested(kodrevina::FocusTarget target) override;
-    std::string afterEvent();
+    // What the player can see of the game, and what lies behind it, at one moment.
+    struct Snapshot {
+        kodrevina::Phase phase{};
+        kodrevina::SlotLetters letters{};
+        std::string computerWord;
+        int revealed = 0;
+        std::array<char, kodrevina::slotCount> shows{};
+        std::string answer;
+        int clockTicks = 0;
+        int barTicks = 0;
+        int points = 0;
+        kodrevina::Message message{};
+        std::string shownComputerWord;
+    };
+
+    // The answer box: the game's answer with the box's cursor, selection and undo history.
+    struct Box {
+        int cursor = 0;
+        int anchor = 0;
+        std::vector<std::string> undo;
+        std::vector<std::string> redo;
+    };
+    enum class Action { newGame, startStop, flicker, clockTick, submitAnswer, clearMessage };
+    enum class EditKind { ordinary, undo, redo };
+
+    void gameChanged(kodrevina::Change changes) override;
+    Snapshot snapshot() const;
+    // Calls the game and checks what the call changed against what the observer heard.
+    void act(Action action);
+    std::string checkAction(Action action, const Snapshot &before, bool lookedUp);
+    // The box offers the game a text; the cursor goes to cursorAfter when the game takes it.
+    void offer(std::string candidate, int cursorAfter, EditKind kind = EditKind::ordinary);
+    void insert(const std::string &typed);
+    void backspace();
+    void deleteKey();
+    void moveCursor(int position, bool extend);
+    void select(int anchor, int cursor);
     void typeWordPrefix(int length);
+    void fail(std::string what);
+    std::string afterEvent();
     void record(Event event);
     std::string recentEvents() const;
 
@@ -123,13 +164,13 @@ private:
     FakeWords words_;
     BytesRandom random_;
     kodrevina::Game game_;
+    Box box_;
     DriverStats stats_;
-    std::array<bool, 3> timersOn_{}; // Timor, Vreme, infoTimer as the window would run them
-    std::string observerFailure_;
-    std::array<Event, 24> recent_; // the last events, in a ring
+    std::size_t heard_ = 0;                             // notifications during the current call
+    kodrevina::Change changes_ = kodrevina::Change::none; // what they named
+    std::string failure_;                               // the first rule broken within an event
+    std::array<Event, 24> recent_;                      // the last events, in a ring
     std::size_t recorded_ = 0;
-    std::string checkedWord_;
-    kodrevina::SlotLetters checkedSlots_;
 };
 
 // One whole input, as the fuzzer and the saved regressions give it: the first byte picks

@@ -1,5 +1,5 @@
 // Drawing a game: the random numbers, the filler letters, the shuffle and what a new game
-// leaves in the controls.
+// leaves behind.
 
 #include "scripted.h"
 
@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <set>
 
-using kodrevina::Controls;
+using kodrevina::Change;
 using kodrevina::Game;
-using kodrevina::GameTimer;
+using kodrevina::Message;
 using kodrevina::Phase;
 using kodrevina::SlotLetters;
 using kodrevina::slotCount;
@@ -33,15 +32,8 @@ inline char *toString(const std::string &text)
 namespace {
 
 const float largestBelowOne = std::nextafter(1.0f, 0.0f);
-constexpr int track = ScriptedGame::trackWidth;
 
-std::string joined(const SlotLetters &letters)
-{
-    std::string text;
-    for (const std::string &letter : letters)
-        text += letter;
-    return text;
-}
+std::string joined(const SlotLetters &letters) { return std::string(letters.begin(), letters.end()); }
 
 std::string sorted(std::string text)
 {
@@ -51,10 +43,24 @@ std::string sorted(std::string text)
 
 SlotLetters slotLettersOf(std::string_view text)
 {
-    SlotLetters letters;
-    for (int i = 0; i < slotCount; ++i)
-        letters[i] = std::string(1, text[static_cast<std::size_t>(i)]);
+    SlotLetters letters{};
+    std::copy_n(text.begin(), slotCount, letters.begin());
     return letters;
+}
+
+// What every freshly drawn game shows: hidden slots, an empty answer, no points, an empty
+// bar and no computer's word.
+void verifyFreshlyDrawn(const Game &game)
+{
+    QCOMPARE(game.phase(), Phase::drawn);
+    QCOMPARE(game.revealed(), 0);
+    for (int i = 0; i < slotCount; ++i)
+        QCOMPARE(game.slotShows(i), '\0');
+    QCOMPARE(game.answer(), std::string());
+    QCOMPARE(game.clockTicks(), 0);
+    QCOMPARE(game.barTicks(), 0);
+    QCOMPARE(game.points(), 0);
+    QCOMPARE(game.shownComputerWord(), std::string());
 }
 
 } // namespace
@@ -79,6 +85,7 @@ private slots:
     void oneWordTableAlwaysYieldsIt();
     void newGameFromEachPhase_data();
     void newGameFromEachPhase();
+    void failedDrawLeavesTheGame();
 };
 
 void TestGame::getRandomBounds_data()
@@ -105,23 +112,18 @@ void TestGame::getRandomBounds()
     QFETCH(float, r);
     QFETCH(int, expected);
 
-    FakeWords words;
     ScriptedRandom random;
     random.queue(r);
-    Game game(words, random, track);
-    QCOMPARE(game.getRandom(min, max), expected);
+    QCOMPARE(kodrevina::getRandom(random, min, max), expected);
 }
 
 void TestGame::getRandomReachesEveryValue()
 {
-    FakeWords words;
     kodrevina::ClockRandom random(7u);
-    Game game(words, random, track);
-
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
-        seen.insert(game.getRandom(8, 12));
-        QCOMPARE(game.getRandom(0, 0), 0);
+        seen.insert(kodrevina::getRandom(random, 8, 12));
+        QCOMPARE(kodrevina::getRandom(random, 0, 0), 0);
     }
     QCOMPARE(seen, (std::set<int>{8, 9, 10, 11, 12}));
 }
@@ -129,8 +131,7 @@ void TestGame::getRandomReachesEveryValue()
 void TestGame::clockRandomStaysInUnitRange()
 {
     kodrevina::ClockRandom seeded(1u);
-    kodrevina::ClockRandom fromClock;
-    fromClock.seedFromClock();
+    kodrevina::ClockRandom fromClock = kodrevina::ClockRandom::seededFromClock();
     for (kodrevina::RandomSource *random : {static_cast<kodrevina::RandomSource *>(&seeded),
                                             static_cast<kodrevina::RandomSource *>(&fromClock)}) {
         for (int i = 0; i < 100000; ++i) {
@@ -142,14 +143,11 @@ void TestGame::clockRandomStaysInUnitRange()
 
 void TestGame::shuffleKeepsTheLetters()
 {
-    FakeWords words;
     kodrevina::ClockRandom random(3u);
-    Game game(words, random, track);
-
     const std::string original = "NEZABORAVNIK";
     SlotLetters letters = slotLettersOf(original);
     for (int round = 0; round < 200; ++round) {
-        game.shuffleArray(letters);
+        kodrevina::shuffleArray(random, letters);
         QCOMPARE(sorted(joined(letters)), sorted(original));
     }
 }
@@ -158,39 +156,31 @@ void TestGame::shuffleDrawsFromTheWholeRange()
 {
     // Every slot swaps with slot 0, which lies behind it from slot 1 on: a shuffle drawing
     // only from the slots still to visit could not make this.
-    FakeWords words;
     ScriptedRandom random;
     for (int i = 0; i < slotCount; ++i)
         random.queuePick(0, 0, slotCount - 1);
-    Game game(words, random, track);
 
     SlotLetters letters = slotLettersOf("ABCDEFGHIJKL");
-    game.shuffleArray(letters);
+    kodrevina::shuffleArray(random, letters);
     QCOMPARE(joined(letters), std::string("LABCDEFGHIJK"));
     QCOMPARE(random.pending(), std::size_t(0));
 }
 
 void TestGame::fillerRejectsQWX()
 {
-    FakeWords words;
     ScriptedRandom random;
     for (const char code : {'Q', 'W', 'X', 'Y'})
-        random.queuePick(code, 65, 90);
-    Game game(words, random, track);
-
-    QCOMPARE(game.fillerLetter(), 'Y');
+        random.queuePick(code, 'A', 'Z');
+    QCOMPARE(kodrevina::fillerLetter(random), 'Y');
     QCOMPARE(random.pending(), std::size_t(0));
 }
 
 void TestGame::fillerLettersOverManyDraws()
 {
-    FakeWords words;
     kodrevina::ClockRandom random(11u);
-    Game game(words, random, track);
-
     std::set<char> seen;
     for (int i = 0; i < 5000; ++i)
-        seen.insert(game.fillerLetter());
+        seen.insert(kodrevina::fillerLetter(random));
     QCOMPARE(std::string(seen.begin(), seen.end()), std::string("ABCDEFGHIJKLMNOPRSTUVYZ"));
 }
 
@@ -218,24 +208,16 @@ void TestGame::newGameSlots()
     ScriptedRandom random;
     testing::queueNewGame(random, int(stored.size()), 0, 1, fillers.toStdString());
     testing::RecordingObserver observer;
-    Game game(words, random, track, &observer);
+    Game game(words, random, &observer);
     game.newGame();
 
-    QCOMPARE(joined(game.slotLetters()), letters.toStdString());
+    QCOMPARE(joined(game.letters()), letters.toStdString());
     QCOMPARE(random.pending(), std::size_t(0)); // one draw per filler, none more
     QCOMPARE(game.computerWord(), stored.toStdString());
-
-    const Controls &c = game.controls();
-    for (const std::string &caption : c.lblSlovo)
-        QVERIFY(caption.empty());
-    QCOMPARE(game.usedSlots(), std::string(":"));
-    QCOMPARE(game.clockTicks(), 0);
-    QCOMPARE(c.lblPoeni, std::string("0"));
-    QCOMPARE(c.picProgresWidth, 0.0f);
-    QCOMPARE(c.txtNajduza, std::string());
-    QVERIFY(kodrevina::phaseOf(c) == Phase::drawn);
-    QVERIFY(!c.Timor && !c.Vreme);
-    QCOMPARE(observer.focus, std::vector<kodrevina::FocusTarget>{kodrevina::FocusTarget::picSlova});
+    verifyFreshlyDrawn(game);
+    QCOMPARE(game.message(), Message::none);
+    QCOMPARE(observer.notifications(), std::size_t(1));
+    QVERIFY(observer.saw(Change::newGame));
 }
 
 void TestGame::oneWordTableAlwaysYieldsIt()
@@ -244,7 +226,7 @@ void TestGame::oneWordTableAlwaysYieldsIt()
     for (const char *word : {"KOLIBRIC", "kodrevina", "QUIZWAXBOX", "RAZGLEDNICA", "NEZABORAVNIK"})
         words.add(word);
     ScriptedRandom random;
-    Game game(words, random, track);
+    Game game(words, random);
 
     for (int length = 8; length <= 12; ++length) {
         for (const float r : {0.0f, 0.5f, largestBelowOne}) {
@@ -270,34 +252,45 @@ void TestGame::newGameFromEachPhase()
     QFETCH(Phase, phase);
 
     ScriptedGame g;
-    g.game.setInfo(Game::msgAccepted); // an earlier verdict still showing
+    // An earlier game's verdict still on the info line.
+    g.reach(Phase::judged);
+    g.newGame();
     g.reach(phase);
-    QVERIFY(kodrevina::phaseOf(g.game.controls()) == phase);
-
-    const Controls &c = g.game.controls();
-    const std::string info = c.lblInfo;
-    const bool infoTimer = c.infoTimer;
-    const int longest = g.game.maxInputLen();
-    g.observer.switches.clear();
+    QCOMPARE(g.game.phase(), phase);
+    const Message message = g.game.message();
+    QVERIFY(message != Message::none);
+    g.observer.clear();
 
     g.newGame();
 
-    QVERIFY(kodrevina::phaseOf(c) == Phase::drawn);
-    for (const std::string &caption : c.lblSlovo)
-        QVERIFY(caption.empty());
-    QCOMPARE(c.txtInput.text(), std::string());
-    QCOMPARE(c.txtNajduza, std::string());
-    QCOMPARE(c.lblPoeni, std::string("0"));
-    QCOMPARE(c.picProgresWidth, 0.0f);
-    QCOMPARE(g.game.clockTicks(), 0);
-    QCOMPARE(g.game.usedSlots(), std::string(":"));
-    QVERIFY(!c.Timor && !c.Vreme);
+    verifyFreshlyDrawn(g.game);
+    // The message keeps its own time: a new game neither clears nor restarts it.
+    QCOMPARE(g.game.message(), message);
+    QCOMPARE(g.observer.notifications(), std::size_t(1));
+    QVERIFY(g.observer.saw(Change::newGame));
+    QVERIFY(g.observer.saw(Change::phase));
+    QVERIFY(g.observer.saw(Change::answer));
+    QVERIFY(!g.observer.saw(Change::message));
+}
 
-    QCOMPARE(c.lblInfo, info);
-    QCOMPARE(c.infoTimer, infoTimer);
-    for (const auto &change : g.observer.switches)
-        QVERIFY(change.timer != GameTimer::infoTimer);
-    QCOMPARE(g.game.maxInputLen(), longest);
+void TestGame::failedDrawLeavesTheGame()
+{
+    // The scripted words hold no word of 8 letters, so drawing one fails: the error reaches
+    // the caller and the game in play stays as it was, unannounced.
+    ScriptedGame g;
+    g.reach(Phase::answering);
+    const SlotLetters letters = g.game.letters();
+    g.observer.clear();
+
+    g.random.queuePick(8, Game::minWordLength, slotCount);
+    QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, g.game.newGame());
+
+    QCOMPARE(g.game.phase(), Phase::answering);
+    QCOMPARE(joined(g.game.letters()), joined(letters));
+    QCOMPARE(g.game.computerWord(), std::string("Nezaboravnik"));
+    QCOMPARE(g.game.answer(), std::string("NE"));
+    QCOMPARE(g.game.clockTicks(), 5);
+    QCOMPARE(g.observer.notifications(), std::size_t(0));
 }
 
 QTEST_APPLESS_MAIN(TestGame)

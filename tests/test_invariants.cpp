@@ -27,7 +27,7 @@ void TestInvariants::seededEvents_data()
     QTest::addColumn<WordSet>("set");
     QTest::addColumn<quint32>("seed");
     QTest::newRow("plain words") << WordSet::plain << 1u;
-    // Slots that share letters: the register must pick the first free one of each.
+    // Slots that share letters: a text must find a slot of its own for each letter.
     QTest::newRow("repeated letters") << WordSet::repeats << 2u;
     // Words stored in small letters: the slots, the typing and the lookup fold them.
     QTest::newRow("small and mixed letters") << WordSet::mixedCase << 3u;
@@ -48,6 +48,7 @@ void TestInvariants::seededEvents()
     for (std::size_t phase = 0; phase < stats.phases.size(); ++phase)
         QVERIFY2(stats.phases[phase] > 0, qPrintable(QStringLiteral("phase %1 never reached").arg(phase)));
     QVERIFY(stats.lettersTaken > 0);
+    QVERIFY(stats.editsRefused > 0);
     QVERIFY(stats.accepted > 0);
     QVERIFY(stats.rejected > 0);
     QVERIFY(stats.timedOut > 0);

@@ -1,30 +1,27 @@
 // Whole games, scripted so the slots read N E Z A B O R A V N I K (slot 0 to 11) and driven
-// by calling the game's ticks: revealing, typing, judging, running out of time.
+// by calling the game's ticks: revealing, answering, judging, running out of time, and what
+// the observer is told on the way.
 
 #include "scripted.h"
 
 #include <QtTest>
 
 #include <functional>
-#include <optional>
 
-using kodrevina::Controls;
-using kodrevina::FocusTarget;
+using kodrevina::Change;
 using kodrevina::Game;
-using kodrevina::GameTimer;
+using kodrevina::Message;
 using kodrevina::Phase;
-using kodrevina::phaseOf;
 using kodrevina::slotCount;
-using testing::RecordingObserver;
 using testing::ScriptedGame;
 
 // Something done to a game in a row of cases.
 using GameStep = std::function<void(ScriptedGame &)>;
-using BoxEdit = std::function<void(Game &)>;
 
 Q_DECLARE_METATYPE(kodrevina::Phase)
+Q_DECLARE_METATYPE(kodrevina::Message)
+Q_DECLARE_METATYPE(kodrevina::Change)
 Q_DECLARE_METATYPE(GameStep)
-Q_DECLARE_METATYPE(BoxEdit)
 
 namespace QTest {
 template <>
@@ -36,11 +33,27 @@ inline char *toString(const std::string &text)
 
 namespace {
 
-constexpr float fullBar = float(ScriptedGame::trackWidth);
-const QByteArray allSlots = ":0:1:2:3:4:5:6:7:8:9:10:11:";
+// The texts a box passes through while the keys are typed one by one: "NEZ" gives N, NE, NEZ.
+QByteArrayList typedKeys(const QByteArray &keys)
+{
+    QByteArrayList texts;
+    for (qsizetype i = 1; i <= keys.size(); ++i)
+        texts << keys.left(i);
+    return texts;
+}
 
-using Switch = RecordingObserver::Switch;
-constexpr int backspace = 8;
+const GameStep nothing = [](ScriptedGame &) {};
+
+// Draws NEZABORAVNIK and judges against it, but every lookup fails.
+class FailingLookup final : public kodrevina::WordSource {
+public:
+    int count(int) override { return 1; }
+    std::string wordAt(int, int) override { return "Nezaboravnik"; }
+    bool contains(std::string_view) override
+    {
+        throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "Recnik ne odgovara.", "disk I/O error");
+    }
+};
 
 } // namespace
 
@@ -52,152 +65,236 @@ private slots:
 
     void scoring_data();
     void scoring();
+    void wordAfterShortEnter_data();
+    void wordAfterShortEnter();
+    void longTextIsNoWord_data();
+    void longTextIsNoWord();
+    void failedLookup();
     void timeOut();
     void phases_data();
     void phases();
 
-    void keyFilter_data();
-    void keyFilter();
-    void editing_data();
-    void editing();
-    void longTextIsNoWord_data();
-    void longTextIsNoWord();
-    void offeredText_data();
-    void offeredText();
-    void offeredTextWhileBoxDisabled_data();
-    void offeredTextWhileBoxDisabled();
+    void answers_data();
+    void answers();
+    void answerOnlyWhileOpen_data();
+    void answerOnlyWhileOpen();
 
-    void infoLine();
+    void observerHearsWhatChanged_data();
+    void observerHearsWhatChanged();
 };
 
 void TestPlay::revealAllTwelve()
 {
     ScriptedGame g;
-    const Controls &c = g.game.controls();
-    g.observer.switches.clear();
-    g.observer.focus.clear();
-
     g.game.startStop();
-    QCOMPARE(c.lblStartStop.caption, std::string("Stop"));
-    // Space counts only without Shift, Ctrl or Alt.
-    g.game.keyUp(32, true, false, false);
-    g.game.keyUp(32, false, true, false);
-    g.game.keyUp(32, false, false, true);
-    QCOMPARE(g.game.revealPos(), 0);
+    QCOMPARE(g.game.phase(), Phase::revealing);
+    QCOMPARE(g.game.revealed(), 0);
 
     for (int pos = 0; pos < slotCount; ++pos) {
-        for (int t = 0; t < 20; ++t)
+        for (int t = 0; t < 20; ++t) {
             g.game.flicker();
-        // Revealed slots show their letters, only the next one flickers, the rest are empty.
+            // The slot being revealed flickers through filler letters, never Q, W or X.
+            const char flicker = g.game.slotShows(pos);
+            QVERIFY2(flicker >= 'A' && flicker <= 'Z' && flicker != 'Q' && flicker != 'W' && flicker != 'X',
+                     qPrintable(QStringLiteral("slot %1 flickers %2").arg(pos).arg(int(flicker))));
+        }
+        // Revealed slots show their letters, the rest nothing.
         for (int i = 0; i < slotCount; ++i) {
             if (i < pos)
-                QCOMPARE(c.lblSlovo[i], g.game.slotLetters()[i]);
-            else if (i == pos)
-                QCOMPARE(c.lblSlovo[i].size(), std::size_t(1));
-            else
-                QVERIFY(c.lblSlovo[i].empty());
+                QCOMPARE(g.game.slotShows(i), g.game.letters()[i]);
+            else if (i > pos)
+                QCOMPARE(g.game.slotShows(i), '\0');
         }
-        QVERIFY(!c.txtInput.enabled);
-        g.game.keyUp(32, false, false, false);
+        QVERIFY(!g.game.canHoldAnswer("N"));
+        g.game.startStop();
+        // Stop shows the hidden letter, whatever the flicker showed last.
+        QCOMPARE(g.game.slotShows(pos), g.game.letters()[pos]);
     }
 
+    QCOMPARE(g.game.phase(), Phase::answering);
+    QCOMPARE(g.game.revealed(), slotCount);
+    g.observer.clear();
     g.game.flicker(); // a tick that was already on its way
+    QCOMPARE(g.observer.notifications(), std::size_t(0));
     for (int i = 0; i < slotCount; ++i)
-        QCOMPARE(c.lblSlovo[i], g.game.slotLetters()[i]);
-    QCOMPARE(g.game.revealPos(), slotCount);
-
-    QVERIFY(c.txtInput.enabled);
-    QVERIFY(!c.lblStartStop.enabled);
-    QCOMPARE(c.lblStartStop.caption, std::string("Start"));
-    QVERIFY(c.Vreme && !c.Timor);
-    QCOMPARE(g.observer.switches,
-             (std::vector<Switch>{{GameTimer::Timor, true}, {GameTimer::Timor, false}, {GameTimer::Vreme, true}}));
-    QCOMPARE(g.observer.focus, std::vector<FocusTarget>{FocusTarget::txtInput});
+        QCOMPARE(g.game.slotShows(i), g.game.letters()[i]);
+    QVERIFY(g.game.canHoldAnswer("N"));
 }
 
 void TestPlay::scoring_data()
 {
     QTest::addColumn<QByteArray>("typed");
     QTest::addColumn<int>("ticks");
-    QTest::addColumn<QByteArray>("points");
-    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<Message>("message");
     QTest::addColumn<bool>("barKept");
-    QTest::addColumn<QByteArray>("pointsAgain"); // a second Enter right after
+    QTest::addColumn<int>("pointsAgain"); // a second Enter right after
 
-    const QByteArray accepted = Game::msgAccepted;
-    const QByteArray noWord = Game::msgNoSuchWord;
-    QTest::newRow("12 letters at 0") << QByteArray("NEZABORAVNIK") << 0 << QByteArray("120") << accepted << false
-                                     << QByteArray("120");
-    QTest::newRow("9 letters at 35") << QByteArray("ZABORAVNI") << 35 << QByteArray("55") << accepted << false
-                                     << QByteArray("90");
-    QTest::newRow("2 letters at 25") << QByteArray("NE") << 25 << QByteArray("-5") << accepted << false
-                                     << QByteArray("20");
-    QTest::newRow("not a word") << QByteArray("ZEBRA") << 10 << QByteArray("0") << noWord << false << QByteArray("0");
-    QTest::newRow("empty") << QByteArray("") << 10 << QByteArray("0") << noWord << true << QByteArray("0");
-    QTest::newRow("one character") << QByteArray("N") << 10 << QByteArray("0") << noWord << true << QByteArray("0");
+    QTest::newRow("12 letters at 0") << QByteArray("NEZABORAVNIK") << 0 << 120 << Message::accepted << false << 120;
+    QTest::newRow("9 letters at 35") << QByteArray("ZABORAVNI") << 35 << 55 << Message::accepted << false << 90;
+    QTest::newRow("2 letters at 25") << QByteArray("NE") << 25 << -5 << Message::accepted << false << 20;
+    QTest::newRow("not a word") << QByteArray("ZEBRA") << 10 << 0 << Message::noSuchWord << false << 0;
+    QTest::newRow("empty") << QByteArray("") << 10 << 0 << Message::noSuchWord << true << 0;
+    QTest::newRow("one character") << QByteArray("N") << 10 << 0 << Message::noSuchWord << true << 0;
 }
 
 void TestPlay::scoring()
 {
     QFETCH(QByteArray, typed);
     QFETCH(int, ticks);
-    QFETCH(QByteArray, points);
-    QFETCH(QByteArray, info);
+    QFETCH(int, points);
+    QFETCH(Message, message);
     QFETCH(bool, barKept);
-    QFETCH(QByteArray, pointsAgain);
+    QFETCH(int, pointsAgain);
 
     ScriptedGame g;
-    const Controls &c = g.game.controls();
     g.revealAll();
-    g.type(typed.toStdString());
+    QCOMPARE(g.type(typed.toStdString()), int(typed.size()));
     g.tick(ticks);
-    const float bar = c.picProgresWidth;
+    QCOMPARE(g.game.barTicks(), ticks);
 
-    g.game.keyPress(13);
-    QCOMPARE(c.lblPoeni, points.toStdString());
-    QCOMPARE(c.lblInfo, info.toStdString());
-    QCOMPARE(c.txtNajduza, std::string("NEZABORAVNIK"));
-    QCOMPARE(c.picProgresWidth, barKept ? bar : 0.0f);
-    QVERIFY(!c.Vreme);
+    g.game.submitAnswer();
+    QCOMPARE(g.game.phase(), Phase::judged);
+    QCOMPARE(g.game.points(), points);
+    QCOMPARE(g.game.message(), message);
+    // The stored word is "Nezaboravnik": a verdict shows it upper-cased.
+    QCOMPARE(g.game.shownComputerWord(), std::string("NEZABORAVNIK"));
+    QCOMPARE(g.game.barTicks(), barKept ? ticks : 0);
 
     // Judged again with the bar as it now stands.
-    g.game.keyPress(13);
-    QCOMPARE(c.lblPoeni, pointsAgain.toStdString());
+    g.game.submitAnswer();
+    QCOMPARE(g.game.points(), pointsAgain);
+}
+
+void TestPlay::wordAfterShortEnter_data()
+{
+    QTest::addColumn<QByteArray>("first"); // judged first, too short to look up
+    QTest::addColumn<int>("enters");
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("points");
+
+    QTest::newRow("Enter on nothing, then NE at 10") << QByteArray("") << 1 << QByteArray("NE") << 10 << 10;
+    QTest::newRow("Enter on N, then NE at 10") << QByteArray("N") << 1 << QByteArray("NE") << 10 << 10;
+    QTest::newRow("two Enters on nothing, then ZABORAVNI at 35")
+        << QByteArray("") << 2 << QByteArray("ZABORAVNI") << 35 << 55;
+}
+
+void TestPlay::wordAfterShortEnter()
+{
+    // Too short a text is judged without emptying the bar, and the clock stops there: the
+    // word that follows loses the ticks that stood when the clock stopped.
+    QFETCH(QByteArray, first);
+    QFETCH(int, enters);
+    QFETCH(QByteArray, word);
+    QFETCH(int, ticks);
+    QFETCH(int, points);
+
+    ScriptedGame g;
+    g.revealAll();
+    QVERIFY(g.game.setAnswer(first.toStdString()));
+    g.tick(ticks);
+    for (int i = 0; i < enters; ++i)
+        g.game.submitAnswer();
+    QCOMPARE(g.game.points(), 0);
+    QCOMPARE(g.game.message(), Message::noSuchWord);
+    g.tick(7); // the clock no longer runs
+
+    QVERIFY(g.game.setAnswer(word.toStdString()));
+    g.game.submitAnswer();
+    QCOMPARE(g.game.message(), Message::accepted);
+    QCOMPARE(g.game.points(), points);
+    QCOMPARE(g.game.barTicks(), 0);
+}
+
+void TestPlay::longTextIsNoWord_data()
+{
+    QTest::addColumn<QByteArray>("typed");
+    QTest::newRow("13 characters") << QByteArray("NEZABORAVNIK.");
+    QTest::newRow("14 characters") << QByteArray("NEZ.ABORAV.NIK");
+    QTest::newRow("15 characters") << QByteArray("NEZABORAVNIK...");
+}
+
+void TestPlay::longTextIsNoWord()
+{
+    QFETCH(QByteArray, typed);
+
+    ScriptedGame g;
+    g.revealAll();
+    QCOMPARE(g.type(typed.toStdString()), int(typed.size()));
+    g.tick(10);
+    const int lookups = g.words.lookups;
+
+    g.game.submitAnswer();
+    QCOMPARE(g.words.lookups, lookups); // longer than any word: not looked up
+    QCOMPARE(g.game.message(), Message::noSuchWord);
+    QCOMPARE(g.game.points(), 0);
+    QCOMPARE(g.game.barTicks(), 0);
+    QCOMPARE(g.game.shownComputerWord(), std::string("NEZABORAVNIK"));
+    QCOMPARE(g.game.phase(), Phase::judged);
+}
+
+void TestPlay::failedLookup()
+{
+    // The verdict's lookup failing reaches the caller, with the player's text; a text too
+    // short or too long to look up is judged all the same.
+    FailingLookup words;
+    testing::ScriptedRandom random;
+    testing::queueNewGame(random, slotCount, 0, 1);
+    Game game(words, random);
+    game.newGame();
+    for (int i = 0; i <= slotCount; ++i)
+        game.startStop();
+
+    QVERIFY(game.setAnswer("NEZABORAVNIK..."));
+    game.submitAnswer();
+    QCOMPARE(game.message(), Message::noSuchWord);
+
+    QVERIFY(game.setAnswer("NE"));
+    try {
+        game.submitAnswer();
+        QFAIL("the failed lookup was not reported");
+    } catch (const kodrevina::WordSourceError &error) {
+        QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::failed);
+        QCOMPARE(std::string(error.what()), std::string("Recnik ne odgovara."));
+    }
 }
 
 void TestPlay::timeOut()
 {
     ScriptedGame g;
-    const Controls &c = g.game.controls();
     g.revealAll();
     g.type("NEZ");
 
     g.tick(30);
-    QCOMPARE(c.picProgresWidth, fullBar / 2);
+    QCOMPARE(g.game.barTicks(), Game::answerTicks / 2);
     g.tick(29);
-    QVERIFY(c.Vreme && c.txtInput.enabled && c.txtNajduza.empty());
+    QCOMPARE(g.game.phase(), Phase::answering);
+    QCOMPARE(g.game.clockTicks(), 59);
+    QCOMPARE(g.game.shownComputerWord(), std::string());
 
-    g.observer.switches.clear();
     g.tick(1);
-    QCOMPARE(c.txtNajduza, std::string("Nezaboravnik")); // as stored, not upper-cased
-    QCOMPARE(c.lblInfo, std::string(Game::msgTimeUp));
+    QCOMPARE(g.game.phase(), Phase::timedOut);
+    QCOMPARE(g.game.shownComputerWord(), std::string("Nezaboravnik")); // as stored, not upper-cased
+    QCOMPARE(g.game.message(), Message::timeUp);
     QCOMPARE(g.game.clockTicks(), 0);
-    QVERIFY(!c.Vreme);
-    QVERIFY(!c.txtInput.enabled);
-    QCOMPARE(c.picProgresWidth, fullBar);
-    QCOMPARE(c.lblPoeni, std::string("0"));
-    QCOMPARE(g.observer.switches, (std::vector<Switch>{{GameTimer::infoTimer, true}, {GameTimer::Vreme, false}}));
+    QCOMPARE(g.game.barTicks(), Game::answerTicks); // the bar stays full
+    QCOMPARE(g.game.points(), 0);
 
-    // The box is closed: typing and Enter change nothing, the clock stays stopped.
-    QCOMPARE(g.game.keyPress('A'), 0);
-    QCOMPARE(g.game.keyPress(8), 0);
-    g.game.keyPress(13);
+    // The answer is closed: edits and Enter change nothing, the clock stays stopped.
+    QVERIFY(!g.game.setAnswer("NEZA"));
+    QVERIFY(!g.game.setAnswer(""));
+    g.game.submitAnswer();
     g.tick(3);
-    QCOMPARE(c.txtInput.text(), std::string("NEZ"));
-    QCOMPARE(c.txtNajduza, std::string("Nezaboravnik"));
-    QCOMPARE(c.lblPoeni, std::string("0"));
-    QCOMPARE(c.picProgresWidth, fullBar);
+    QCOMPARE(g.game.answer(), std::string("NEZ"));
+    QCOMPARE(g.game.shownComputerWord(), std::string("Nezaboravnik"));
+    QCOMPARE(g.game.message(), Message::timeUp);
+    QCOMPARE(g.game.points(), 0);
+    QCOMPARE(g.game.barTicks(), Game::answerTicks);
     QCOMPARE(g.game.clockTicks(), 0);
+
+    g.game.clearMessage();
+    QCOMPARE(g.game.message(), Message::none);
 }
 
 void TestPlay::phases_data()
@@ -207,10 +304,11 @@ void TestPlay::phases_data()
     QTest::addColumn<Phase>("to");
 
     const GameStep stop = [](ScriptedGame &g) { g.game.startStop(); };
-    const GameStep enter = [](ScriptedGame &g) { g.game.keyPress(13); };
+    const GameStep enter = [](ScriptedGame &g) { g.game.submitAnswer(); };
     const GameStep newGame = [](ScriptedGame &g) { g.newGame(); };
 
     QTest::newRow("drawn, Start") << Phase::drawn << stop << Phase::revealing;
+    QTest::newRow("drawn, Enter") << Phase::drawn << enter << Phase::drawn;
     QTest::newRow("revealing, one Stop") << Phase::revealing << stop << Phase::revealing;
     QTest::newRow("revealing, twelve Stops")
         << Phase::revealing << GameStep([](ScriptedGame &g) {
@@ -218,12 +316,16 @@ void TestPlay::phases_data()
                    g.game.startStop();
            })
         << Phase::answering;
+    QTest::newRow("revealing, Enter") << Phase::revealing << enter << Phase::revealing;
     QTest::newRow("answering, Enter") << Phase::answering << enter << Phase::judged;
+    QTest::newRow("answering, Start/Stop") << Phase::answering << stop << Phase::answering;
     QTest::newRow("answering, the last tick")
         << Phase::answering
         << GameStep([](ScriptedGame &g) { g.tick(Game::answerTicks - g.game.clockTicks()); }) << Phase::timedOut;
     QTest::newRow("judged, Enter") << Phase::judged << enter << Phase::judged;
     QTest::newRow("judged, Start/Stop") << Phase::judged << stop << Phase::judged;
+    QTest::newRow("judged, sixty ticks") << Phase::judged << GameStep([](ScriptedGame &g) { g.tick(Game::answerTicks); })
+                                         << Phase::judged;
     QTest::newRow("timed out, Enter") << Phase::timedOut << enter << Phase::timedOut;
     QTest::newRow("timed out, Start/Stop") << Phase::timedOut << stop << Phase::timedOut;
 
@@ -241,320 +343,185 @@ void TestPlay::phases()
 
     ScriptedGame g;
     g.reach(from);
-    QVERIFY(phaseOf(g.game.controls()) == from);
+    QCOMPARE(g.game.phase(), from);
     step(g);
-    QVERIFY(phaseOf(g.game.controls()) == to);
+    QCOMPARE(g.game.phase(), to);
 }
 
-void TestPlay::keyFilter_data()
+void TestPlay::answers_data()
 {
-    QTest::addColumn<QByteArray>("typed"); // keys pressed first
-    QTest::addColumn<int>("code");
-    QTest::addColumn<int>("let"); // what keyPress(code) returns
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("usedSlots");
-
-    QTest::newRow("small letter becomes a capital") << QByteArray() << int('n') << int('N') << QByteArray("N")
-                                                    << QByteArray(":0:");
-    QTest::newRow("slots listed in the order taken") << QByteArray("AK") << int('N') << int('N')
-                                                     << QByteArray("AKN") << QByteArray(":3:11:0:");
-    QTest::newRow("slot 11 taken, slot 1 still free") << QByteArray("K") << int('e') << int('E') << QByteArray("KE")
-                                                      << QByteArray(":11:1:");
-    QTest::newRow("second N: two slots hold it") << QByteArray("N") << int('N') << int('N') << QByteArray("NN")
-                                                 << QByteArray(":0:9:");
-    QTest::newRow("third N dropped") << QByteArray("NN") << int('n') << 0 << QByteArray("NN") << QByteArray(":0:9:");
-    QTest::newRow("second E dropped: one slot holds it") << QByteArray("E") << int('E') << 0 << QByteArray("E")
-                                                         << QByteArray(":1:");
-    QTest::newRow("letter in no slot") << QByteArray() << int('Q') << 0 << QByteArray() << QByteArray(":");
-    QTest::newRow("full stop goes in, takes no slot") << QByteArray("A") << int('.') << int('.') << QByteArray("A.")
-                                                      << QByteArray(":3:");
-    QTest::newRow("letter after a full stop") << QByteArray("A.") << int('a') << int('A') << QByteArray("A.A")
-                                              << QByteArray(":3:7:");
-    QTest::newRow("15th character goes in") << QByteArray("NEZABORAVNI...") << int('K') << int('K')
-                                            << QByteArray("NEZABORAVNI...K") << allSlots;
-    QTest::newRow("full stop over the limit") << QByteArray("NEZABORAVNIK...") << int('.') << 0
-                                              << QByteArray("NEZABORAVNIK...") << allSlots;
-    QTest::newRow("letter over the limit marks no slot")
-        << QByteArray("NEZABORAVN.....") << int('I') << 0 << QByteArray("NEZABORAVN.....")
-        << QByteArray(":0:1:2:3:4:5:6:7:8:9:");
-
-    // Dropped, whatever the box holds.
-    const std::pair<const char *, int> dropped[] = {
-        {"digit", '7'},         {"space", ' '},          {"comma", ','},         {"@, just before A", '@'},
-        {"[, just after Z", '['}, {"`, just before a", '`'}, {"{, just after z", '{'}, {"code 127", 127},
-        {"A + 256", 'A' + 256}, {"s with caron (353)", 353}, {"code 1000", 1000},  {"-1", -1},
-        {"A - 256", 'A' - 256}, {"NUL", 0},             {"Ctrl+A (1)", 1},      {"Tab (9)", 9},
-        {"Ctrl+V (22)", 22},    {"Escape (27)", 27},
-    };
-    for (const auto &[name, code] : dropped)
-        QTest::addRow("%s dropped", name) << QByteArray("N") << code << 0 << QByteArray("N") << QByteArray(":0:");
-}
-
-void TestPlay::keyFilter()
-{
-    QFETCH(QByteArray, typed);
-    QFETCH(int, code);
-    QFETCH(int, let);
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArray, usedSlots);
-
-    ScriptedGame g;
-    g.revealAll();
-    g.type(typed.toStdString());
-    QCOMPARE(g.game.keyPress(code), let);
-    QCOMPARE(g.game.controls().txtInput.text(), text.toStdString());
-    QCOMPARE(g.game.usedSlots(), usedSlots.toStdString());
-}
-
-void TestPlay::editing_data()
-{
-    QTest::addColumn<QByteArray>("typed");
-    QTest::addColumn<BoxEdit>("edit");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("usedSlots");
-    QTest::addColumn<int>("cursor");
-
-    const auto row = [](const char *name, const char *typed, BoxEdit edit, const char *text, const char *used,
-                        int cursor) {
-        QTest::newRow(name) << QByteArray(typed) << edit << QByteArray(text) << QByteArray(used) << cursor;
-    };
-    row("Backspace frees the last slot", "AA", [](Game &g) { g.keyPress(backspace); }, "A", ":3:", 1);
-    row("a letter Backspace freed can be typed again", "AA",
-        [](Game &g) {
-            g.keyPress(backspace);
-            g.keyPress('A');
-        },
-        "AA", ":3:7:", 2);
-    row("Backspace in the middle: the slots follow the text", "AKA",
-        [](Game &g) {
-            g.moveInputCursor(1, false);
-            g.keyPress(backspace);
-        },
-        "KA", ":11:3:", 0);
-    row("Backspace at Home does nothing", "NE",
-        [](Game &g) {
-            g.moveInputCursor(0, false);
-            g.keyPress(backspace);
-        },
-        "NE", ":0:1:", 0);
-    row("Backspace removes the selection", "NEZA",
-        [](Game &g) {
-            g.selectInput(3, 1);
-            g.keyPress(backspace);
-        },
-        "NA", ":0:3:", 1);
-    row("Home, Delete", "NEK",
-        [](Game &g) {
-            g.moveInputCursor(0, false);
-            g.deleteKey();
-        },
-        "EK", ":1:11:", 0);
-    row("Delete in the middle takes the letter after the cursor", "NEK",
-        [](Game &g) {
-            g.moveInputCursor(1, false);
-            g.deleteKey();
-        },
-        "NK", ":0:11:", 1);
-    row("a letter Delete freed can be typed again", "NN",
-        [](Game &g) {
-            g.moveInputCursor(0, false);
-            g.deleteKey();
-            g.keyPress('N');
-        },
-        "NN", ":0:9:", 1);
-    row("Delete at End does nothing", "NE", [](Game &g) { g.deleteKey(); }, "NE", ":0:1:", 2);
-    row("Delete removes the selection", "NEZA",
-        [](Game &g) {
-            g.selectInput(1, 3);
-            g.deleteKey();
-        },
-        "NA", ":0:3:", 1);
-    row("Home, then typing inserts in front", "AK",
-        [](Game &g) {
-            g.moveInputCursor(0, false);
-            g.keyPress('N');
-        },
-        "NAK", ":0:3:11:", 1);
-    row("Home, End, then typing appends", "AK",
-        [](Game &g) {
-            g.moveInputCursor(0, false);
-            g.moveInputCursor(2, false);
-            g.keyPress('N');
-        },
-        "AKN", ":3:11:0:", 3);
-    row("cursor stops at the start", "AK",
-        [](Game &g) {
-            g.moveInputCursor(-5, false);
-            g.keyPress('N');
-        },
-        "NAK", ":0:3:11:", 1);
-    row("cursor stops at the end", "AK",
-        [](Game &g) {
-            g.moveInputCursor(0, false);
-            g.moveInputCursor(99, false);
-            g.keyPress('N');
-        },
-        "AKN", ":3:11:0:", 3);
-    row("Shift+Home selects, typing replaces it", "NEZ",
-        [](Game &g) {
-            g.moveInputCursor(0, true);
-            g.keyPress('A');
-        },
-        "A", ":3:", 1);
-    row("the Ns of a selection free their slots for the N typed over them", "NN",
-        [](Game &g) {
-            g.selectInput(0, 2);
-            g.keyPress('N');
-        },
-        "N", ":0:", 1);
-    row("a K over a selected N is refused: the one K is in use", "NEZABORAVNIK",
-        [](Game &g) {
-            g.selectInput(0, 1);
-            g.keyPress('K');
-        },
-        "NEZABORAVNIK", allSlots.constData(), 1);
-    row("typing over a selection in a full box", "NEZABORAVNI....",
-        [](Game &g) {
-            g.selectInput(14, 15);
-            g.keyPress('K');
-        },
-        "NEZABORAVNI...K", allSlots.constData(), 15);
-}
-
-void TestPlay::editing()
-{
-    QFETCH(QByteArray, typed);
-    QFETCH(BoxEdit, edit);
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArray, usedSlots);
-    QFETCH(int, cursor);
-
-    ScriptedGame g;
-    g.revealAll();
-    g.type(typed.toStdString());
-    edit(g.game);
-    const kodrevina::TextBox &box = g.game.controls().txtInput;
-    QCOMPARE(box.text(), text.toStdString());
-    QCOMPARE(g.game.usedSlots(), usedSlots.toStdString());
-    QCOMPARE(box.cursor(), cursor);
-}
-
-void TestPlay::longTextIsNoWord_data()
-{
-    QTest::addColumn<QByteArray>("typed");
-    QTest::newRow("13 characters") << QByteArray("NEZABORAVNIK.");
-    QTest::newRow("14 characters") << QByteArray("NEZABORAVNIK..");
-    QTest::newRow("15 characters") << QByteArray("NEZABORAVNIK...");
-}
-
-void TestPlay::longTextIsNoWord()
-{
-    QFETCH(QByteArray, typed);
-
-    ScriptedGame g;
-    const Controls &c = g.game.controls();
-    g.revealAll();
-    g.type(typed.toStdString());
-    QCOMPARE(c.txtInput.text(), typed.toStdString());
-    g.tick(10);
-
-    g.game.keyPress(13);
-    QCOMPARE(c.lblInfo, std::string(Game::msgNoSuchWord));
-    QCOMPARE(c.lblPoeni, std::string("0"));
-    QCOMPARE(c.picProgresWidth, 0.0f);
-    QCOMPARE(c.txtNajduza, std::string("NEZABORAVNIK"));
-    QVERIFY(phaseOf(c) == Phase::judged);
-}
-
-void TestPlay::offeredText_data()
-{
-    QTest::addColumn<QByteArray>("typed");
+    // The box's texts: each of held went in, in turn; then the box offers the next text, as
+    // a key, Backspace, Delete, typing over a selection or a paste makes it.
+    QTest::addColumn<QByteArrayList>("held");
     QTest::addColumn<QByteArray>("offered");
     QTest::addColumn<bool>("taken");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("usedSlots");
 
-    QTest::newRow("small letters become capitals") << QByteArray() << QByteArray("nezaboravnik") << true
-                                                   << QByteArray("NEZABORAVNIK") << allSlots;
-    QTest::newRow("full stops take no slot") << QByteArray() << QByteArray("ne...") << true << QByteArray("NE...")
-                                             << QByteArray(":0:1:");
-    QTest::newRow("replaces the whole text") << QByteArray("AK") << QByteArray("ka") << true << QByteArray("KA")
-                                             << QByteArray(":11:3:");
-    QTest::newRow("emptied") << QByteArray("NE") << QByteArray() << true << QByteArray() << QByteArray(":");
-    QTest::newRow("letter in no slot") << QByteArray("NE") << QByteArray("NEQ") << false << QByteArray("NE")
-                                       << QByteArray(":0:1:");
-    QTest::newRow("more E than slots hold") << QByteArray("NE") << QByteArray("NEE") << false << QByteArray("NE")
-                                            << QByteArray(":0:1:");
-    QTest::newRow("digit") << QByteArray("NE") << QByteArray("NE1") << false << QByteArray("NE")
-                           << QByteArray(":0:1:");
-    QTest::newRow("space") << QByteArray("NE") << QByteArray("N E") << false << QByteArray("NE")
-                           << QByteArray(":0:1:");
-    QTest::newRow("letter outside A-Z") << QByteArray("NE") << QByteArray("NE\xc4\x8d") << false << QByteArray("NE")
-                                        << QByteArray(":0:1:");
-    QTest::newRow("15 characters") << QByteArray() << QByteArray("NEZABORAVNIK...") << true
-                                   << QByteArray("NEZABORAVNIK...") << allSlots;
-    QTest::newRow("16 characters") << QByteArray("NE") << QByteArray("NEZABORAVNIK....") << false << QByteArray("NE")
-                                   << QByteArray(":0:1:");
+    const auto key = [](const char *name, const char *typed, const QByteArray &ch, bool taken) {
+        QTest::newRow(name) << typedKeys(typed) << QByteArray(typed) + ch << taken;
+    };
+    key("second N: two slots hold it", "N", "N", true);
+    key("third N refused", "NN", "N", false);
+    key("second E refused: one slot holds it", "E", "E", false);
+    key("letter in no slot", "", "Q", false);
+    key("small letter: the game takes capitals", "", "n", false);
+    key("full stop takes no slot", "NEZABORAVNIK", ".", true);
+    key("letter after a full stop", "A.", "A", true);
+    key("15th character goes in", "NEZABORAVNI...", "K", true);
+    key("full stop over the limit", "NEZABORAVNIK...", ".", false);
+    key("letter over the limit", "NEZABORAVN.....", "I", false);
+    const std::pair<const char *, QByteArray> neverLetters[] = {
+        {"digit", "7"},          {"space", " "},          {"comma", ","},         {"@, just before A", "@"},
+        {"[, just after Z", "["}, {"`, just before a", "`"}, {"{, just after z", "{"}, {"code 127", "\x7f"},
+        {"NUL", QByteArray(1, '\0')}, {"Tab", "\t"},      {"byte 0x80", "\x80"},  {"byte 0xFF", "\xff"},
+        {"c with caron, UTF-8", "\xc4\x8d"},
+    };
+    for (const auto &[name, ch] : neverLetters)
+        QTest::addRow("%s refused", name) << typedKeys("N") << QByteArray("N") + ch << false;
+
+    const auto edit = [](const char *name, const QByteArrayList &held, const char *offered, bool taken) {
+        QTest::newRow(name) << held << QByteArray(offered) << taken;
+    };
+    edit("a letter Backspace took out goes in again", {"A", "AA", "A"}, "AA", true);
+    edit("Delete in the middle", typedKeys("NEK"), "NK", true);
+    edit("typing in front", typedKeys("AK"), "NAK", true);
+    edit("the N typed over a selected N", typedKeys("NN"), "NN", true);
+    edit("a K over a selected N: the one K is in use", typedKeys("NEZABORAVNIK"), "KEZABORAVNIK", false);
+    edit("an N over the selected Z: a third N", typedKeys("NEZABORAVNIK"), "NENABORAVNIK", false);
+    edit("typing over a selection in a full box", typedKeys("NEZABORAVNI...."), "NEZABORAVNI...K", true);
+    edit("paste of the whole word", {}, "NEZABORAVNIK", true);
+    edit("paste with full stops", {}, "NE...", true);
+    edit("paste replacing the text", typedKeys("AK"), "KA", true);
+    edit("emptied", typedKeys("NE"), "", true);
+    edit("paste of more E than the slots hold", typedKeys("NE"), "NEE", false);
+    edit("paste of 16 characters", typedKeys("NE"), "NEZABORAVNIK....", false);
 }
 
-void TestPlay::offeredText()
+void TestPlay::answers()
 {
-    QFETCH(QByteArray, typed);
+    QFETCH(QByteArrayList, held);
     QFETCH(QByteArray, offered);
     QFETCH(bool, taken);
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArray, usedSlots);
 
     ScriptedGame g;
     g.revealAll();
-    g.type(typed.toStdString());
-    QCOMPARE(g.game.offerInput(offered.toStdString()), taken);
-    QCOMPARE(g.game.controls().txtInput.text(), text.toStdString());
-    QCOMPARE(g.game.usedSlots(), usedSlots.toStdString());
+    for (const QByteArray &text : held)
+        QVERIFY2(g.game.setAnswer(text.toStdString()), text.constData());
+    const std::string before = g.game.answer();
+    g.observer.clear();
+
+    QCOMPARE(g.game.canHoldAnswer(offered.toStdString()), taken);
+    QCOMPARE(g.game.setAnswer(offered.toStdString()), taken);
+    QCOMPARE(g.game.answer(), taken ? offered.toStdString() : before);
+    // The box already shows the player's edit: the game does not hand it back.
+    QCOMPARE(g.observer.notifications(), std::size_t(0));
 }
 
-void TestPlay::offeredTextWhileBoxDisabled_data()
+void TestPlay::answerOnlyWhileOpen_data()
 {
     QTest::addColumn<Phase>("phase");
-    QTest::newRow("drawn") << Phase::drawn;
-    QTest::newRow("revealing") << Phase::revealing;
-    QTest::newRow("timed out") << Phase::timedOut;
+    QTest::addColumn<bool>("open");
+    QTest::newRow("drawn") << Phase::drawn << false;
+    QTest::newRow("revealing") << Phase::revealing << false;
+    QTest::newRow("answering") << Phase::answering << true;
+    QTest::newRow("judged") << Phase::judged << true;
+    QTest::newRow("timed out") << Phase::timedOut << false;
 }
 
-void TestPlay::offeredTextWhileBoxDisabled()
+void TestPlay::answerOnlyWhileOpen()
 {
     QFETCH(Phase, phase);
+    QFETCH(bool, open);
 
     ScriptedGame g;
     g.reach(phase);
-    const std::string text = g.game.controls().txtInput.text();
-    const std::string used = g.game.usedSlots();
+    const std::string before = g.game.answer();
+    const int points = g.game.points();
+    const Message message = g.game.message();
 
-    QVERIFY(!g.game.offerInput("NEZ"));
-    QCOMPARE(g.game.keyPress('Z'), 0);
-    QCOMPARE(g.game.controls().txtInput.text(), text);
-    QCOMPARE(g.game.usedSlots(), used);
+    QCOMPARE(g.game.canHoldAnswer("NEZ"), open);
+    QCOMPARE(g.game.setAnswer("NEZ"), open);
+    QCOMPARE(g.game.answer(), open ? std::string("NEZ") : before);
+    if (open)
+        return;
+    // Enter judges nothing while the answer is closed.
+    g.observer.clear();
+    g.game.submitAnswer();
+    QCOMPARE(g.game.phase(), phase);
+    QCOMPARE(g.game.points(), points);
+    QCOMPARE(g.game.message(), message);
+    QCOMPARE(g.observer.notifications(), std::size_t(0));
 }
 
-void TestPlay::infoLine()
+void TestPlay::observerHearsWhatChanged_data()
 {
+    QTest::addColumn<Phase>("from");
+    QTest::addColumn<GameStep>("before"); // not listened to
+    QTest::addColumn<GameStep>("action");
+    QTest::addColumn<Change>("changes"); // all named in one notification; none: no notification
+
+    const GameStep stop = [](ScriptedGame &g) { g.game.startStop(); };
+    const GameStep flicker = [](ScriptedGame &g) { g.game.flicker(); };
+    const GameStep tick = [](ScriptedGame &g) { g.game.clockTick(); };
+    const GameStep enter = [](ScriptedGame &g) { g.game.submitAnswer(); };
+    const GameStep clear = [](ScriptedGame &g) { g.game.clearMessage(); };
+    const Change verdict = Change::phase | Change::points | Change::computerWord | Change::message;
+
+    QTest::newRow("a new game") << Phase::answering << nothing << GameStep([](ScriptedGame &g) { g.newGame(); })
+                                << (Change::newGame | Change::phase | Change::shownLetters | Change::answer | Change::bar
+                                    | Change::points | Change::computerWord);
+    QTest::newRow("Start") << Phase::drawn << nothing << stop << Change::phase;
+    QTest::newRow("a Stop") << Phase::revealing << nothing << stop << Change::shownLetters;
+    QTest::newRow("the twelfth Stop") << Phase::revealing << GameStep([](ScriptedGame &g) {
+        for (int i = 1; i < slotCount; ++i)
+            g.game.startStop();
+    }) << stop << (Change::shownLetters | Change::phase);
+    QTest::newRow("a flicker") << Phase::revealing << nothing << flicker << Change::shownLetters;
+    QTest::newRow("a clock tick") << Phase::answering << nothing << tick << Change::bar;
+    QTest::newRow("the last tick") << Phase::answering
+                                   << GameStep([](ScriptedGame &g) { g.tick(Game::answerTicks - 1 - g.game.clockTicks()); })
+                                   << tick << (Change::bar | Change::phase | Change::computerWord | Change::message);
+    QTest::newRow("Enter on a word") << Phase::answering << nothing << enter << (verdict | Change::bar);
+    QTest::newRow("Enter on one letter") << Phase::answering
+                                         << GameStep([](ScriptedGame &g) { g.game.setAnswer("N"); }) << enter << verdict;
+    // The same message again is shown afresh, so its time starts over.
+    QTest::newRow("Enter again") << Phase::judged << nothing << enter
+                                 << (Change::points | Change::computerWord | Change::message | Change::bar);
+    QTest::newRow("the message's time ran out") << Phase::judged << nothing << clear << Change::message;
+
+    QTest::newRow("an edit of the answer") << Phase::answering << nothing
+                                           << GameStep([](ScriptedGame &g) { g.game.setAnswer("NEZ"); }) << Change::none;
+    QTest::newRow("a refused edit") << Phase::answering << nothing
+                                    << GameStep([](ScriptedGame &g) { g.game.setAnswer("NEE"); }) << Change::none;
+    QTest::newRow("a flicker before Start") << Phase::drawn << nothing << flicker << Change::none;
+    QTest::newRow("a flicker while answering") << Phase::answering << nothing << flicker << Change::none;
+    QTest::newRow("Start/Stop while answering") << Phase::answering << nothing << stop << Change::none;
+    QTest::newRow("a tick while revealing") << Phase::revealing << nothing << tick << Change::none;
+    QTest::newRow("a tick after the verdict") << Phase::judged << nothing << tick << Change::none;
+    QTest::newRow("Enter after the time ran out") << Phase::timedOut << nothing << enter << Change::none;
+}
+
+void TestPlay::observerHearsWhatChanged()
+{
+    QFETCH(Phase, from);
+    QFETCH(GameStep, before);
+    QFETCH(GameStep, action);
+    QFETCH(Change, changes);
+
     ScriptedGame g;
-    const Controls &c = g.game.controls();
-    g.observer.switches.clear();
+    g.reach(from);
+    before(g);
+    g.observer.clear();
+    action(g);
 
-    g.game.setInfo(Game::msgAccepted);
-    QCOMPARE(c.lblInfo, std::string(Game::msgAccepted));
-    QVERIFY(c.infoTimer);
-
-    // A second message while one shows gets the full time of its own.
-    g.game.setInfo(Game::msgNoSuchWord);
-    QCOMPARE(c.lblInfo, std::string(Game::msgNoSuchWord));
-    QCOMPARE(g.observer.switches, (std::vector<Switch>{{GameTimer::infoTimer, true}, {GameTimer::infoTimer, true}}));
-
-    g.game.clearInfo();
-    QCOMPARE(c.lblInfo, std::string());
-    QVERIFY(!c.infoTimer);
-    QCOMPARE(g.observer.switches.back(), (Switch{GameTimer::infoTimer, false}));
+    if (changes == Change::none) {
+        QCOMPARE(g.observer.notifications(), std::size_t(0));
+        return;
+    }
+    QCOMPARE(g.observer.notifications(), std::size_t(1));
+    for (unsigned bit = 1; bit <= unsigned(Change::computerWord); bit <<= 1) {
+        if (kodrevina::has(changes, Change(bit)))
+            QVERIFY2(g.observer.saw(Change(bit)), qPrintable(QStringLiteral("change 0x%1 not named").arg(bit, 0, 16)));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPlay)

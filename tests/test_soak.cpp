@@ -1,6 +1,7 @@
 // Ten thousand games in one process against the shipped dictionary, played through the
-// core as a player would: every verdict must accept the computer's own word, and the
-// process must not grow or leak (the asan preset runs LeakSanitizer over it).
+// core as a player would: every verdict must accept the computer's own word at every
+// elapsed time of the clock, and the process must not grow or leak (the asan preset runs
+// LeakSanitizer over it).
 
 #include "game.h"
 #include "open_for_test.h"
@@ -8,13 +9,30 @@
 #include <QFile>
 #include <QtTest>
 
+#include <array>
+
 using kodrevina::Game;
+using kodrevina::Message;
 using kodrevina::Phase;
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KODREVINA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KODREVINA_ASAN 1
+#endif
+#endif
 
 namespace {
 
 constexpr int games = 10'000;
-constexpr int trackWidth = 99;
+constexpr int checkpoint = 1'000;
+
+// How far resident memory may grow from game 1,000 to game 10,000. The games allocate only
+// short strings, freed every game, and the dictionary's page cache is warm by game 1,000:
+// what remains is the allocator's and the kernel's page-sized noise, some KiB. A leak of
+// 64 bytes a game comes to 9,000 * 64 bytes = 562 KiB and fails; so does anything larger.
+constexpr long growthMarginKiB = 512;
 
 // Resident memory in KiB, from /proc/self/status; -1 where there is none.
 long residentKiB()
@@ -30,11 +48,32 @@ long residentKiB()
     return -1;
 }
 
+// Whether resident memory says anything about leaks here. AddressSanitizer holds freed
+// memory back in its quarantines, the global one (up to 256 MB) and one for each thread
+// (1 MB), so the process grows without a leak unless both are off; LeakSanitizer is the
+// leak check there.
+bool memoryIsMeaningful()
+{
+#ifdef KODREVINA_ASAN
+    const QByteArrayList options = qgetenv("ASAN_OPTIONS").split(':');
+    return options.contains("quarantine_size_mb=0") && options.contains("thread_local_quarantine_size_kb=0");
+#else
+    return true;
+#endif
+}
+
 std::string upper(std::string text)
 {
     for (char &ch : text)
         ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
     return text;
+}
+
+// The answer box fed key by key, small letters made capitals as its validator does.
+void type(Game &game, std::string_view keys)
+{
+    for (const char key : keys)
+        QVERIFY2(game.setAnswer(game.answer() + upper(std::string(1, key))), game.computerWord().c_str());
 }
 
 } // namespace
@@ -51,61 +90,76 @@ void TestSoak::manyGames()
     auto dictionary = testing::openFile(QStringLiteral(KODREVINA_DICTIONARY_PATH), &problem);
     QVERIFY2(dictionary, qPrintable(problem));
     kodrevina::ClockRandom random(20261222u);
-    Game game(*dictionary, random, trackWidth);
+    Game game(*dictionary, random);
     const long before = residentKiB();
-    long afterThousand = -1;
+    long afterCheckpoint = -1;
 
     int accepted = 0;
     int timedOut = 0;
+    std::array<int, Game::answerTicks> scoredAt{}; // accepted words by the elapsed ticks
     for (int i = 0; i < games; ++i) {
         game.newGame();
         const std::string word = game.computerWord();
         const std::string shown = upper(word);
         QVERIFY2(word.size() >= 8 && word.size() <= 12, word.c_str());
-        QVERIFY2(kodrevina::fitsSlots(shown, game.slotLetters()), word.c_str());
+        QVERIFY2(kodrevina::fitsSlots(shown, game.letters()), word.c_str());
 
         game.startStop();
         for (int slot = 0; slot < kodrevina::slotCount; ++slot) {
             game.flicker();
             game.startStop();
         }
-        QCOMPARE(phaseOf(game.controls()), Phase::answering);
+        QCOMPARE(game.phase(), Phase::answering);
 
-        // Every tenth game runs out of time, half-typed; the others answer after 0 to 59
-        // ticks, typed in small letters or in capitals.
+        // Every tenth game runs out of time, half-typed; the others answer, typed in small
+        // letters or in capitals, after 0 to 59 ticks in turn.
         if (i % 10 == 9) {
-            for (std::size_t k = 0; k < word.size() / 2; ++k)
-                game.keyPress(static_cast<unsigned char>(word[k]));
+            type(game, std::string_view(word).substr(0, word.size() / 2));
             for (int tick = 0; tick < Game::answerTicks; ++tick)
                 game.clockTick();
-            QCOMPARE(phaseOf(game.controls()), Phase::timedOut);
-            QCOMPARE(game.controls().lblInfo, std::string(Game::msgTimeUp));
-            QCOMPARE(game.controls().txtNajduza, word);
+            QCOMPARE(game.phase(), Phase::timedOut);
+            QCOMPARE(game.message(), Message::timeUp);
+            QCOMPARE(game.shownComputerWord(), word);
             ++timedOut;
         } else {
-            const int ticks = i % Game::answerTicks;
+            // Counted over the answered games alone: counted over all games, the elapsed
+            // values ending in 9 would fall on the timed-out ones only.
+            const int ticks = accepted % Game::answerTicks;
             for (int tick = 0; tick < ticks; ++tick)
                 game.clockTick();
-            const std::string &typed = i % 2 ? shown : word;
-            for (const char ch : typed)
-                QVERIFY2(game.keyPress(static_cast<unsigned char>(ch)) != 0, word.c_str());
-            QCOMPARE(game.controls().txtInput.text(), shown);
-            game.keyPress(13);
-            QVERIFY2(game.controls().lblInfo == Game::msgAccepted, word.c_str());
-            QCOMPARE(game.controls().lblPoeni, std::to_string(10 * static_cast<int>(word.size()) - ticks));
-            QCOMPARE(game.controls().txtNajduza, shown);
-            QCOMPARE(phaseOf(game.controls()), Phase::judged);
+            type(game, i % 2 ? shown : word);
+            QCOMPARE(game.answer(), shown);
+            game.submitAnswer();
+            QVERIFY2(game.message() == Message::accepted, word.c_str());
+            QCOMPARE(game.points(), 10 * static_cast<int>(word.size()) - ticks);
+            QCOMPARE(game.shownComputerWord(), shown);
+            QCOMPARE(game.phase(), Phase::judged);
+            ++scoredAt[static_cast<std::size_t>(ticks)];
             ++accepted;
         }
-        game.clearInfo();
-        if (i == 999)
-            afterThousand = residentKiB();
+        game.clearMessage();
+        if (i + 1 == checkpoint)
+            afterCheckpoint = residentKiB();
     }
     const long after = residentKiB();
     QCOMPARE(accepted + timedOut, games);
-    qInfo("%d games (%d accepted, %d timed out); VmRSS %ld KiB after opening, %ld KiB after 1000 games, "
+    for (int ticks = 0; ticks < Game::answerTicks; ++ticks)
+        QVERIFY2(scoredAt[static_cast<std::size_t>(ticks)] > 0, qPrintable(QStringLiteral("no word scored after %1 ticks").arg(ticks)));
+    qInfo("%d games (%d accepted, %d timed out); VmRSS %ld KiB after opening, %ld KiB after %d games, "
           "%ld KiB after %d",
-          games, accepted, timedOut, before, afterThousand, after, games);
+          games, accepted, timedOut, before, afterCheckpoint, checkpoint, after, games);
+
+    if (after < 0 || afterCheckpoint < 0)
+        QSKIP("no resident memory to read here");
+    if (!memoryIsMeaningful())
+        QSKIP("AddressSanitizer's quarantines grow the process; "
+              "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 keeps it flat");
+    QVERIFY2(after - afterCheckpoint <= growthMarginKiB,
+             qPrintable(QStringLiteral("resident memory grew by %1 KiB from game %2 to game %3 (at most %4 KiB)")
+                            .arg(after - afterCheckpoint)
+                            .arg(checkpoint)
+                            .arg(games)
+                            .arg(growthMarginKiB)));
 }
 
 QTEST_GUILESS_MAIN(TestSoak)
