@@ -332,7 +332,7 @@ void TestBadDictionaries::startUp()
         } else {
             QVERIFY2(dictionary, qPrintable(problem));
             kodrevina::ClockRandom random(11u);
-            Game game(*dictionary, random, 99);
+            Game game(*dictionary, random);
             for (int i = 0; i < gamesPerCase; ++i) {
                 try {
                     game.newGame();
@@ -341,13 +341,12 @@ void TestBadDictionaries::startUp()
                 }
                 const std::string word = game.computerWord();
                 QVERIFY2(isDrawable(word), word.c_str());
-                QVERIFY2(kodrevina::fitsSlots(upper(word), game.slotLetters()), word.c_str());
+                QVERIFY2(kodrevina::fitsSlots(upper(word), game.letters()), word.c_str());
                 for (int press = 0; press <= kodrevina::slotCount; ++press)
                     game.startStop();
-                for (const char ch : word)
-                    QVERIFY2(game.keyPress(static_cast<unsigned char>(ch)) != 0, word.c_str());
-                game.keyPress(13);
-                QVERIFY2(game.controls().lblInfo == Game::msgAccepted, word.c_str());
+                QVERIFY2(game.setAnswer(upper(word)), word.c_str());
+                game.submitAnswer();
+                QVERIFY2(game.message() == kodrevina::Message::accepted, word.c_str());
             }
             QVERIFY(!dictionary->contains("ZZZZZZZZ"));
             QVERIFY(!dictionary->contains("ZZ"));

@@ -153,7 +153,7 @@ stays_up() {
 stays_up "$root/usr/games/kodrevina"
 
 # The packaged builder makes a dictionary (it loads the SQLite driver the package depends on).
-printf '%s\n' nezaboravnik zaboravnik zaboravni zaborav zabava >"$work/words.txt"
+printf '%s\n' nezaboravnik zaboravnik zaboravni zaborav zabavica zaboravnika >"$work/words.txt"
 "$root/usr/games/kodrevina-builder" "$work/words.txt" "$work/words.mdb" >"$work/builder.log" 2>&1 ||
     { cat "$work/builder.log" >&2; fail "the packaged kodrevina-builder did not make a dictionary"; }
 

@@ -63,7 +63,8 @@ public:
     // Whether the answer may read text (in capitals): only while answering or judged, at
     // most 15 characters, its letters laid on distinct slots, full stops taking none.
     bool canHoldAnswer(std::string_view text) const;
-    // The player's edit of the answer; refused (false) when canHoldAnswer refuses it.
+    // The player's edit of the answer; refused (false) when canHoldAnswer refuses it. The
+    // answer it already holds is always taken, so the box may echo it back in any phase.
     bool setAnswer(std::string_view text);
     // Enter: the verdict on the answer. Throws WordSourceError when the lookup fails.
     void submitAnswer();
