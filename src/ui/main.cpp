@@ -1,6 +1,7 @@
 #include "accessible_label.h"
 #include "dictionary_location.h"
 #include "form1.h"
+#include "startup_probe.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -28,5 +29,7 @@ int main(int argc, char *argv[])
 
     Form1 form(std::move(conn), std::make_unique<kodrevina::ClockRandom>());
     form.startUp();
+    // With kodrevina.startup on, logs when the frame showing the first game is painted.
+    kodrevina::startupProbe::watch(&form);
     return app.exec();
 }
