@@ -9,8 +9,11 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    kodrevina::startupProbe::mark("application");
     const std::unique_ptr<QWidget> window = kodrevina::bench::bareWindow();
+    kodrevina::startupProbe::mark("window built");
     window->show();
+    kodrevina::startupProbe::mark("shown");
     kodrevina::startupProbe::watch(window.get());
     return app.exec();
 }

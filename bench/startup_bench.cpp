@@ -27,6 +27,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -331,8 +332,13 @@ struct Series {
 void printSeries(const char *name, const Series &series)
 {
     std::printf("%s\n", name);
+    // The program's own marks, in the order of their medians.
+    std::vector<std::pair<double, std::string>> marks;
     for (const auto &[what, values] : series.marks)
-        std::printf("  %-28s %8.2f ms\n", what.c_str(), median(values));
+        marks.emplace_back(median(values), what);
+    std::sort(marks.begin(), marks.end());
+    for (const auto &[ms, what] : marks)
+        std::printf("  %-28s %8.2f ms\n", what.c_str(), ms);
     std::printf("  %-28s %8.2f ms   (min %.2f, max %.2f)\n", "window mapped", median(series.mapped),
                 *std::min_element(series.mapped.begin(), series.mapped.end()),
                 *std::max_element(series.mapped.begin(), series.mapped.end()));
