@@ -11,6 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    kodrevina::startupProbe::mark("application");
     QApplication::setApplicationName(QStringLiteral("kodrevina"));
     QApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
@@ -22,13 +23,16 @@ int main(int argc, char *argv[])
     std::unique_ptr<kodrevina::SqlDictionary> conn;
     try {
         conn = kodrevina::openDictionary(QCoreApplication::applicationDirPath());
+        kodrevina::startupProbe::mark("dictionary opened");
     } catch (const kodrevina::WordSourceError &error) {
         Form1::reportFailure(error);
         return 1;
     }
 
     Form1 form(std::move(conn), std::make_unique<kodrevina::ClockRandom>());
+    kodrevina::startupProbe::mark("window built");
     form.startUp();
+    kodrevina::startupProbe::mark("game drawn");
     // With kodrevina.startup on, logs when the frame showing the first game is painted.
     kodrevina::startupProbe::watch(&form);
     return app.exec();
