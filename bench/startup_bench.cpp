@@ -5,7 +5,7 @@
 // first frame) has been painted. The program tells the second time itself on the logging
 // category kodrevina.startup (see src/ui/startup_probe.h); the map is seen on the X server.
 //
-// Run: build/kodrevina-bench-startup [--runs N] [--game PATH] [--bare PATH]
+// Run: build/kodrevina-bench-startup [--runs N] [--game PATH]... [--bare PATH]
 // Needs Xvfb (Debian package xvfb). Prints the medians and the ratios beside their targets.
 
 #include <QCommandLineParser>
@@ -123,6 +123,21 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     if (result != 0)
         throw Failure("cannot start " + argv[0] + ": " + errorText(result));
     return pid;
+}
+
+// Why a program's standard error closed: how it ended, if it ends within a second.
+std::string endedHow(pid_t pid)
+{
+    for (int waited = 0; waited < 100; ++waited) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (WIFSIGNALED(status))
+                return std::string("it was ended by signal ") + strsignal(WTERMSIG(status)) + " during start-up";
+            return "it exited with status " + std::to_string(WEXITSTATUS(status)) + " during start-up";
+        }
+        usleep(10000);
+    }
+    return "it closed its standard error during start-up";
 }
 
 void stop(pid_t pid)
@@ -280,8 +295,10 @@ Run measure(PrivateServer &server, const std::string &program, const std::vector
             continue;
         char buffer[4096];
         const ssize_t got = read(errors.read, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0)
-            failRun("it ended (or closed its standard error) during start-up");
+            failRun(endedHow(pid));
         pending.append(buffer, static_cast<std::size_t>(got));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             const std::string line = pending.substr(0, end);
@@ -329,9 +346,9 @@ struct Series {
     }
 };
 
-void printSeries(const char *name, const Series &series)
+void printSeries(const std::string &name, const Series &series)
 {
-    std::printf("%s\n", name);
+    std::printf("%s\n", name.c_str());
     // The program's own marks, in the order of their medians.
     std::vector<std::pair<double, std::string>> marks;
     for (const auto &[what, values] : series.marks)
@@ -361,8 +378,11 @@ int main(int argc, char *argv[])
     const QString here = QCoreApplication::applicationDirPath();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each program (at least 1)."),
                                         QStringLiteral("n"), QStringLiteral("9"));
-    const QCommandLineOption gameOption(QStringLiteral("game"), QStringLiteral("The game's program."),
-                                        QStringLiteral("path"), QDir(here).filePath(QStringLiteral("kodrevina")));
+    const QCommandLineOption gameOption(
+        QStringLiteral("game"),
+        QStringLiteral("The game's program (default: kodrevina beside this one). Given more than once, each is "
+                       "measured, in the same rounds."),
+        QStringLiteral("path"));
     const QCommandLineOption bareOption(QStringLiteral("bare"), QStringLiteral("The bare window's program."),
                                         QStringLiteral("path"),
                                         QDir(here).filePath(QStringLiteral("kodrevina-bare-window")));
@@ -375,9 +395,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kodrevina-bench-startup: --runs takes a whole number of at least 1\n");
         return 2;
     }
-    const std::string game = QFileInfo(parser.value(gameOption)).absoluteFilePath().toStdString();
-    const std::string bare = QFileInfo(parser.value(bareOption)).absoluteFilePath().toStdString();
-    for (const std::string &program : {game, bare}) {
+    QStringList games = parser.values(gameOption);
+    if (games.isEmpty())
+        games << QDir(here).filePath(QStringLiteral("kodrevina"));
+    // The bare window first, then each game.
+    std::vector<std::string> programs{QFileInfo(parser.value(bareOption)).absoluteFilePath().toStdString()};
+    for (const QString &game : games)
+        programs.push_back(QFileInfo(game).absoluteFilePath().toStdString());
+    for (const std::string &program : programs) {
         if (access(program.c_str(), X_OK) != 0) {
             std::fprintf(stderr, "kodrevina-bench-startup: %s is not a program that can be run\n", program.c_str());
             return 2;
@@ -389,34 +414,38 @@ int main(int argc, char *argv[])
         const std::vector<std::string> env = programEnvironment(server.display());
         std::printf("Xvfb on :%d, %d runs of each program after one unmeasured run, interleaved\n", server.display(),
                     runs);
-        std::printf("  game: %s\n  bare: %s\n\n", game.c_str(), bare.c_str());
+        for (std::size_t p = 0; p < programs.size(); ++p)
+            std::printf("  %s: %s\n", p == 0 ? "bare" : "game", programs[p].c_str());
+        std::printf("\n");
         std::fflush(stdout);
         // One start of each first, not counted, so that the files are in the page cache.
-        measure(server, game, env);
-        measure(server, bare, env);
-        Series gameSeries, bareSeries;
+        for (const std::string &program : programs)
+            measure(server, program, env);
+        std::vector<Series> series(programs.size());
         for (int i = 0; i < runs; ++i) {
-            // Which program goes first alternates, so neither is always the one after the other.
-            if (i % 2 == 0) {
-                gameSeries.add(measure(server, game, env));
-                bareSeries.add(measure(server, bare, env));
-            } else {
-                bareSeries.add(measure(server, bare, env));
-                gameSeries.add(measure(server, game, env));
+            // Each round starts with the next program, so none is always the one after another.
+            for (std::size_t k = 0; k < programs.size(); ++k) {
+                const std::size_t p = (k + static_cast<std::size_t>(i)) % programs.size();
+                series[p].add(measure(server, programs[p], env));
             }
         }
 
         std::printf("Medians from the exec:\n");
-        printSeries("game", gameSeries);
-        printSeries("bare window", bareSeries);
-        const double ratio = median(gameSeries.mapped) / median(bareSeries.mapped);
-        const double afterMap = median(gameSeries.frameAfterMap);
+        for (std::size_t p = 0; p < programs.size(); ++p)
+            printSeries(p == 0 ? "bare window" : "game " + programs[p], series[p]);
+        const double bareMapped = median(series[0].mapped);
         std::printf("\nSummary (medians of %d runs; target in brackets):\n", runs);
-        std::printf("  exec to mapped, game / bare window  %6.2f / %6.2f ms: %.2fx [<= %.2fx] %s\n",
-                    median(gameSeries.mapped), median(bareSeries.mapped), ratio, targetMappedRatio,
-                    verdict(ratio <= targetMappedRatio));
-        std::printf("  first game drawn after the map      %6.2f ms [<= %.0f ms] %s\n", afterMap,
-                    targetFrameAfterMapMs, verdict(afterMap <= targetFrameAfterMapMs));
+        for (std::size_t p = 1; p < programs.size(); ++p) {
+            if (programs.size() > 2)
+                std::printf("  %s\n", programs[p].c_str());
+            const double mapped = median(series[p].mapped);
+            const double ratio = mapped / bareMapped;
+            const double afterMap = median(series[p].frameAfterMap);
+            std::printf("  exec to mapped, game / bare window  %6.2f / %6.2f ms: %.2fx [<= %.2fx] %s\n", mapped,
+                        bareMapped, ratio, targetMappedRatio, verdict(ratio <= targetMappedRatio));
+            std::printf("  first game drawn after the map      %6.2f ms [<= %.0f ms] %s\n", afterMap,
+                        targetFrameAfterMapMs, verdict(afterMap <= targetFrameAfterMapMs));
+        }
     } catch (const Failure &failure) {
         std::fprintf(stderr, "kodrevina-bench-startup: %s\n", failure.what());
         return 1;
