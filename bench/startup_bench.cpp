@@ -183,9 +183,13 @@ public:
     PrivateServer()
     {
         Pipe number;
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(number.write), "-screen", "0", "1024x768x24", "-dpi", "96",
-                      "-nolisten", "tcp"},
-                     currentEnvironment(), -1, {number.write});
+        try {
+            pid_ = spawn({"Xvfb", "-displayfd", std::to_string(number.write), "-screen", "0", "1024x768x24", "-dpi",
+                          "96", "-nolisten", "tcp"},
+                         currentEnvironment(), -1, {number.write});
+        } catch (const Failure &failure) {
+            throw Failure(std::string(failure.what()) + " (is the xvfb package installed?)");
+        }
         number.closeWrite();
         std::string text;
         const long long deadline = monotonicNanoseconds() + 10000000000LL;
@@ -197,7 +201,7 @@ public:
             char buffer[64];
             const ssize_t got = read(number.read, buffer, sizeof buffer);
             if (got <= 0)
-                fail("Xvfb ended without a display (is the xvfb package installed?)");
+                fail("Xvfb ended without a display");
             text.append(buffer, static_cast<std::size_t>(got));
         }
         display_ = std::stoi(text);
@@ -446,7 +450,7 @@ int main(int argc, char *argv[])
             std::printf("  first game drawn after the map      %6.2f ms [<= %.0f ms] %s\n", afterMap,
                         targetFrameAfterMapMs, verdict(afterMap <= targetFrameAfterMapMs));
         }
-    } catch (const Failure &failure) {
+    } catch (const std::exception &failure) {
         std::fprintf(stderr, "kodrevina-bench-startup: %s\n", failure.what());
         return 1;
     }
