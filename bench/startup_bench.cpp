@@ -27,8 +27,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -125,12 +125,14 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     return pid;
 }
 
-// Why a program's standard error closed: how it ended, if it ends within a second.
-std::string endedHow(pid_t pid)
+// Why a program's standard error closed: how it ended, if it ends within a second (then
+// it has been waited for, and reaped is set).
+std::string endedHow(pid_t pid, bool &reaped)
 {
     for (int waited = 0; waited < 100; ++waited) {
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
+            reaped = true;
             if (WIFSIGNALED(status))
                 return std::string("it was ended by signal ") + strsignal(WTERMSIG(status)) + " during start-up";
             return "it exited with status " + std::to_string(WEXITSTATUS(status)) + " during start-up";
@@ -280,8 +282,10 @@ Run measure(PrivateServer &server, const std::string &program, const std::vector
     std::string pending;
     std::string others;
     const long long deadline = start + timeoutMs * 1000000LL;
+    bool reaped = false;
     auto failRun = [&](const std::string &why) {
-        stop(pid);
+        if (!reaped)
+            stop(pid);
         throw Failure(program + ": " + why + (others.empty() ? std::string() : "; it wrote:\n" + others));
     };
     while (!mappedAt || !frameAt) {
@@ -302,7 +306,7 @@ Run measure(PrivateServer &server, const std::string &program, const std::vector
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            failRun(endedHow(pid));
+            failRun(endedHow(pid, reaped));
         pending.append(buffer, static_cast<std::size_t>(got));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
             const std::string line = pending.substr(0, end);
