@@ -2,17 +2,14 @@
 // Run: build/kodrevina-bench   (the summary at the end sets each figure beside its target)
 
 #include "answer_validator.h"
+#include "bare_window.h"
 #include "form1.h"
 #include "game.h"
 #include "sql_dictionary.h"
-#include "widget_style.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrl>
@@ -320,61 +317,6 @@ private:
     kodrevina::WordSource &words_;
 };
 
-template <typename W> W *at(W *widget, int x, int y, int w, int h)
-{
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-// The same widgets as Form1 builds, by kind, place, size, font and colour.
-std::unique_ptr<QWidget> bareWindow()
-{
-    using namespace kodrevina::style;
-    const QColor &back = windowBack;
-    const QColor &control = controlBack;
-    auto window = std::make_unique<QWidget>();
-    window->setFixedSize(372, 171);
-    fillBackground(window.get(), back);
-
-    QFrame *slotsBox = at(new QFrame(window.get()), 10, 20, 240, 21);
-    singleBorder(slotsBox);
-    fillBackground(slotsBox, control);
-    for (int i = 0; i < kodrevina::slotCount; ++i) {
-        QLabel *slot = at(new QLabel(slotsBox), 20 * i, 0, 21, 21);
-        singleBorder(slot);
-        slot->setFont(gameFont(9.75, true));
-        slot->setAlignment(Qt::AlignCenter);
-        fillBackground(slot, control);
-    }
-    for (const int y : {50, 100}) {
-        QLineEdit *box = at(new QLineEdit(window.get()), 10, y, 241, 25);
-        box->setFont(gameFont(11.25, true));
-        box->setAlignment(Qt::AlignCenter);
-        box->setMaxLength(15);
-        box->setEnabled(false);
-        fillBackground(box, control);
-    }
-    at(new QLabel(QStringLiteral("Racunar je sastavio rec:"), window.get()), 10, 80, 191, 21)
-        ->setFont(gameFont(11.25, true));
-    const struct { int x, y; const char *caption; } buttons[] = {{10, 140, "Start"}, {260, 20, "Nova"}, {260, 50, "Izlaz"}};
-    for (const auto &button : buttons) {
-        QLabel *label = at(new QLabel(QString::fromLatin1(button.caption), window.get()), button.x, button.y, 101, 25);
-        label->setFont(gameFont(12, false));
-        label->setAlignment(Qt::AlignCenter);
-        fillBackground(label, control);
-    }
-    at(new QLabel(window.get()), 130, 140, 231, 21)->setFont(gameFont(11.25, true));
-    QWidget *pointsBox = at(new QWidget(window.get()), 270, 80, 91, 21);
-    fillBackground(pointsBox, back);
-    at(new QLabel(QStringLiteral("Poeni:"), pointsBox), 0, 0, 41, 21)->setFont(gameFont(11.25, true));
-    at(new QLabel(QStringLiteral("0"), pointsBox), 50, 0, 31, 21)->setFont(gameFont(11.25, true));
-    QFrame *track = at(new QFrame(window.get()), 260, 110, 101, 21);
-    singleBorder(track);
-    fillBackground(track, back);
-    fillBackground(at(new QWidget(track), 0, 1, 1, 19), control);
-    return window;
-}
-
 // Form1's startUp shows the window, lets it paint and only then draws the first game; the
 // time until the game is drawn as well is reported beside (ready_ms).
 void BM_WindowFirstFrame(benchmark::State &state)
@@ -400,7 +342,7 @@ void BM_WindowFirstFrame(benchmark::State &state)
         {
             PaintWatch watch(clock);
             clock.start();
-            auto window = bareWindow();
+            auto window = kodrevina::bench::bareWindow();
             window->installEventFilter(&watch);
             window->show();
             watch.waitForFrame();

@@ -1,6 +1,7 @@
 #include "dictionary_location.h"
 #include "form1.h"
 #include "run_game.h"
+#include "startup_probe.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -70,6 +71,7 @@ int main(int argc, char *argv[])
     const bool terminal = answeredOnTerminal(argc, argv);
     const std::unique_ptr<QCoreApplication> app =
         terminal ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    kodrevina::startupProbe::mark("application");
 
     QCommandLineParser parser;
     Options options;
@@ -97,6 +99,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<kodrevina::SqlDictionary> conn;
     try {
         conn = kodrevina::openDictionary(QCoreApplication::applicationDirPath(), parser.value(options.dictionary));
+        kodrevina::startupProbe::mark("dictionary opened");
     } catch (const kodrevina::WordSourceError &error) {
         Form1::reportFailure(error);
         return 1;

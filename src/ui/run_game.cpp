@@ -1,6 +1,7 @@
 #include "run_game.h"
 
 #include "form1.h"
+#include "startup_probe.h"
 
 #include <QApplication>
 
@@ -13,13 +14,18 @@ int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> ran
     std::optional<WordSourceError> failure;
     {
         Form1 form(std::move(words), std::move(random));
+        startupProbe::mark("window built");
         try {
             form.startUp();
         } catch (const WordSourceError &error) {
             failure = error;
         }
-        if (!failure)
+        if (!failure) {
+            startupProbe::mark("game drawn");
+            // With kodrevina.startup on, logs when the frame showing the first game is painted.
+            startupProbe::watch(&form);
             return QApplication::exec();
+        }
     }
     Form1::reportFailure(*failure);
     return 1;
