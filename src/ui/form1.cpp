@@ -140,7 +140,12 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
             &QShortcut::activated, this, &Form1::lblIzlaz_Click);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // The controls call into the game to the last (the answer box asks its validator as it
+    // loses the focus), so they go while the game still exists.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+}
 
 void Form1::buildControls()
 {
