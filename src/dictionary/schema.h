@@ -25,11 +25,11 @@ inline bool isDrawableText(std::string_view text)
 {
     if (text.empty() || text.size() > 12)
         return false;
-    for (const char ch : text) {
-        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')))
-            return false;
-    }
-    return true;
+    // Setting bit 5 makes a capital small; then only a-z lie within 26 of 'a'.
+    bool letters = true;
+    for (const char ch : text)
+        letters &= static_cast<unsigned char>((static_cast<unsigned char>(ch) | 0x20u) - 'a') < 26u;
+    return letters;
 }
 
 // Tables are named by the word length. Their names only ever come from a length the
