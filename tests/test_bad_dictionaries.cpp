@@ -261,9 +261,20 @@ Q_DECLARE_METATYPE(Lock)
 class TestBadDictionaries : public QObject {
     Q_OBJECT
 private slots:
+    // The data folders the program also looks in are empty ones of the test's own, so that
+    // a dictionary installed on this machine is not found first.
+    void initTestCase()
+    {
+        QVERIFY(dataFolders_.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolders_.filePath(QStringLiteral("home"))));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(dataFolders_.filePath(QStringLiteral("system"))));
+    }
     void startUp_data();
     void startUp();
     void cleanup() { endStayingPrograms(); }
+
+private:
+    QTemporaryDir dataFolders_;
 };
 
 void TestBadDictionaries::startUp_data()

@@ -355,36 +355,55 @@ void DictionaryTest::failsInPlay()
 
 void DictionaryTest::locatesBesideProgramThenShared_data()
 {
-    QTest::addColumn<QByteArray>("folder"); // the program's, inside the temporary folder
-    QTest::addColumn<bool>("beside");
-    QTest::addColumn<bool>("shared");
-    QTest::addColumn<QString>("expected"); // beside, shared, or empty: none
+    QTest::addColumn<QByteArray>("folder");   // the program's, inside the temporary folder
+    QTest::addColumn<QStringList>("holding"); // the places that hold a dictionary
+    QTest::addColumn<bool>("choose");         // whether the player names the chosen file
+    QTest::addColumn<QString>("expected");    // the place opened, or empty: none
+    // Places: chosen (a file the player names), user (the user's data folder), system (the
+    // second of two system data folders), beside (the program), shared (../share/kodrevina).
     const QByteArray bin("bin");
-    QTest::newRow("beside the program") << bin << true << false << "beside";
-    QTest::newRow("installed") << bin << false << true << "shared";
-    QTest::newRow("beside wins") << bin << true << true << "beside";
-    QTest::newRow("nowhere") << bin << false << false << "";
+    const QStringList all = {"chosen", "user", "system", "beside", "shared"};
+    QTest::newRow("beside the program") << bin << QStringList{"beside"} << false << "beside";
+    QTest::newRow("installed") << bin << QStringList{"shared"} << false << "shared";
+    QTest::newRow("beside wins") << bin << QStringList{"beside", "shared"} << false << "beside";
+    QTest::newRow("nowhere") << bin << QStringList() << false << "";
+    QTest::newRow("in the user's data folder") << bin << QStringList{"user"} << false << "user";
+    QTest::newRow("in a system data folder") << bin << QStringList{"system"} << false << "system";
+    QTest::newRow("the user's wins") << bin << QStringList{"user", "system", "beside", "shared"} << false << "user";
+    QTest::newRow("the system's wins over the program's") << bin << QStringList{"system", "beside", "shared"} << false
+                                                        << "system";
+    QTest::newRow("the chosen file wins") << bin << all << true << "chosen";
+    QTest::newRow("the chosen file missing") << bin << all.mid(1) << true << "";
     // Folder names are bytes: one that is not valid UTF-8 is found as it is spelled.
     const QByteArray notUtf8("bin-\xff\xfe-\xc3");
-    QTest::newRow("beside a program in a folder not UTF-8") << notUtf8 << true << false << "beside";
-    QTest::newRow("installed under a folder not UTF-8") << QByteArray("pre\xe6" "fix/bin") << false << true << "shared";
+    QTest::newRow("beside a program in a folder not UTF-8") << notUtf8 << QStringList{"beside"} << false << "beside";
+    QTest::newRow("installed under a folder not UTF-8") << QByteArray("pre\xe6" "fix/bin") << QStringList{"shared"}
+                                                        << false << "shared";
     // A name that reads as markup is shown as it is.
     QTest::newRow("nowhere, folder named with markup")
-        << QByteArray("<h1><font color=red>HTML</font></h1>") << false << false << "";
+        << QByteArray("<h1><font color=red>HTML</font></h1>") << QStringList() << false << "";
 }
 
 void DictionaryTest::locatesBesideProgramThenShared()
 {
     QFETCH(QByteArray, folder);
-    QFETCH(bool, beside);
-    QFETCH(bool, shared);
+    QFETCH(QStringList, holding);
+    QFETCH(bool, choose);
     QFETCH(QString, expected);
     const QByteArray root = QFile::encodeName(dir_->path());
     const QByteArray program = root + '/' + folder;
-    const int slash = program.lastIndexOf('/');
-    const QByteArray besidePath = program + "/kodrevina.mdb";
-    const QByteArray sharedFolder = program.left(slash) + "/share/kodrevina";
-    const QByteArray sharedPath = sharedFolder + "/kodrevina.mdb";
+    const QMap<QString, QByteArray> places = {
+        {"chosen", root + "/chosen.mdb"},
+        {"user", root + "/data-home/kodrevina/kodrevina.mdb"},
+        {"system", root + "/data-system-2/kodrevina/kodrevina.mdb"},
+        {"beside", program + "/kodrevina.mdb"},
+        {"shared", program.left(program.lastIndexOf('/')) + "/share/kodrevina/kodrevina.mdb"},
+    };
+    // Read by QStandardPaths at each call.
+    qputenv("XDG_DATA_HOME", root + "/data-home");
+    qputenv("XDG_DATA_DIRS", root + "/data-system-1:" + root + "/data-system-2");
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("data-system-1/kodrevina"))));
+
     // The folders are made, and the dictionaries moved into them, by their bytes: Qt's
     // own file functions take text.
     const auto makeFolders = [](const QByteArray &path) {
@@ -392,27 +411,34 @@ void DictionaryTest::locatesBesideProgramThenShared()
             ::mkdir(path.left(at).constData(), 0755);
         return ::mkdir(path.constData(), 0755) == 0 || errno == EEXIST;
     };
-    QVERIFY(makeFolders(program) && makeFolders(sharedFolder));
-    const auto place = [this](const QByteArray &target) {
+    QVERIFY(makeFolders(program));
+    for (const QString &place : holding) {
+        const QByteArray target = places.value(place);
         const QString made = path(QStringLiteral("made.mdb"));
-        return !DictionaryWriter::write(made, baseWords) && ::rename(QFile::encodeName(made).constData(), target.constData()) == 0;
-    };
-    if (beside)
-        QVERIFY(place(besidePath));
-    if (shared)
-        QVERIFY(place(sharedPath));
+        QVERIFY(makeFolders(target.left(target.lastIndexOf('/'))));
+        QVERIFY(!DictionaryWriter::write(made, baseWords));
+        QVERIFY(::rename(QFile::encodeName(made).constData(), target.constData()) == 0);
+    }
 
-    QString problem;
-    auto dictionary = testing::openFoundEncoded(program, &problem);
-    if (expected.isEmpty()) {
-        QVERIFY(!dictionary);
-        // The player is told every place that was looked in.
-        QVERIFY2(problem.contains(QFile::decodeName(besidePath)), qPrintable(problem));
-        QVERIFY2(problem.contains(QFile::decodeName(sharedPath)), qPrintable(problem));
+    std::unique_ptr<SqlDictionary> dictionary;
+    try {
+        dictionary = kodrevina::openDictionary(program, choose ? QFile::decodeName(places.value("chosen")) : QString());
+    } catch (const kodrevina::WordSourceError &error) {
+        const QString problem = QString::fromStdString(error.what());
+        QVERIFY2(expected.isEmpty(), qPrintable(problem));
+        QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::missing);
+        // The player is told every place that was looked in: the chosen file alone, or all
+        // the others.
+        for (const auto &[place, where] : places.asKeyValueRange())
+            QVERIFY2(problem.contains(QFile::decodeName(where)) == ((place == QLatin1String("chosen")) == choose),
+                     qPrintable(problem));
+        if (!choose)
+            QVERIFY2(problem.contains(dir_->filePath(QStringLiteral("data-system-1/kodrevina/kodrevina.mdb"))),
+                     qPrintable(problem));
         return;
     }
-    QVERIFY2(dictionary, qPrintable(problem));
-    QCOMPARE(dictionary->path(), QFile::decodeName(expected == QLatin1String("beside") ? besidePath : sharedPath));
+    QVERIFY2(!expected.isEmpty(), "a dictionary was opened where there is none");
+    QCOMPARE(dictionary->path(), QFile::decodeName(places.value(expected)));
     QVERIFY(dictionary->contains("ISPITIVAC"));
 }
 

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -40,14 +42,36 @@ QByteArray programFolder()
 
 QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
 {
+    const QByteArray name = QByteArray("kodrevina/") + dictionaryFileName;
+    QByteArrayList candidates;
+    // The generic data folders, not the application's: those would depend on the
+    // organization's name as well.
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates << cleaned(QFile::encodeName(data) + '/' + name);
     const QByteArray folder = programFolder.endsWith('/') ? programFolder : programFolder + '/';
-    return {cleaned(folder + dictionaryFileName), cleaned(folder + "../share/kodrevina/" + dictionaryFileName)};
+    candidates << cleaned(folder + dictionaryFileName) << cleaned(folder + "../share/" + name);
+    // An installed program's ../share is often one of the system's data folders.
+    QByteArrayList places;
+    for (const QByteArray &candidate : std::as_const(candidates)) {
+        if (!places.contains(candidate))
+            places << candidate;
+    }
+    return places;
 }
 
 std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile)
 {
-    if (!chosenFile.isEmpty())
-        return SqlDictionary::open(chosenFile);
+    if (!chosenFile.isEmpty()) {
+        const QByteArray chosen = QFile::encodeName(chosenFile);
+        if (!exists(chosen)) {
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(chosen.toStdString(), error);
+            const QByteArray shown = error ? chosen : cleaned(QByteArray::fromStdString(absolute.native()));
+            throw WordSourceError(WordSourceError::Kind::missing,
+                                  QStringLiteral("Recnik \"%1\" nije pronadjen.").arg(QFile::decodeName(shown)).toStdString());
+        }
+        return SqlDictionary::openEncoded(chosen);
+    }
     const QByteArrayList candidates = dictionaryCandidates(programFolder);
     for (const QByteArray &candidate : candidates) {
         if (exists(candidate))
