@@ -17,7 +17,11 @@
 
 #include <functional>
 #include <random>
+#include <vector>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using kodrevina::Game;
@@ -30,6 +34,12 @@ enum class Outcome { plays, refused, refusedUnlessRoot };
 
 // What the case does to the permissions once the file is made.
 enum class Lock { none, readOnlyFolder, unreadableFile };
+
+// What another program does once it has run its statements on the file.
+enum class Then {
+    stays, // keeps the file open as it is, until the case ends
+    dies,  // stops dead, as on a crash or a power loss: nothing committed, closed or cleaned up
+};
 
 constexpr int gamesPerCase = 20;
 
@@ -116,6 +126,77 @@ void writeBytes(const QString &file, const QByteArray &bytes)
     QCOMPARE(out.write(bytes), bytes.size());
 }
 
+// A table of the given rows made by a recursive query that never ends: its rows come one
+// after another for as long as they are read.
+QString endlessView(int table, const QString &row)
+{
+    return QStringLiteral("CREATE VIEW \"%1\" AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+                          " SELECT %2 AS Reci FROM c")
+        .arg(table)
+        .arg(row);
+}
+
+// The programs started by anotherProgram() that stay: each one's process and the pipe whose
+// closing lets it end.
+std::vector<std::pair<pid_t, int>> &stayingPrograms()
+{
+    static std::vector<std::pair<pid_t, int>> programs;
+    return programs;
+}
+
+void endStayingPrograms()
+{
+    for (const auto &[pid, release] : stayingPrograms()) {
+        ::close(release);
+        ::waitpid(pid, nullptr, 0);
+    }
+    stayingPrograms().clear();
+}
+
+// A file that another program, in a process of its own, works on through SQLite: after
+// make, it runs the statements, writes what they changed out of its cache into the file
+// (or the WAL), and then does what then says.
+Fixture anotherProgram(Fixture make, const QStringList &statements, Then then)
+{
+    return [=](const QString &file) {
+        make(file);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray path = QFile::encodeName(file);
+        QList<QByteArray> sql;
+        for (const QString &statement : statements)
+            sql << statement.toUtf8();
+        int ready[2];
+        int release[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            sqlite3 *db = nullptr;
+            bool done = sqlite3_open(path.constData(), &db) == SQLITE_OK;
+            for (const QByteArray &statement : sql)
+                done = done && sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+            done = done && sqlite3_db_cacheflush(db) == SQLITE_OK;
+            char answer = done ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], &answer, 1);
+            if (then == Then::stays)
+                [[maybe_unused]] const ssize_t released = ::read(release[0], &answer, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        char answer = 'n';
+        const ssize_t told = ::read(ready[0], &answer, 1);
+        ::close(ready[0]);
+        stayingPrograms().push_back({pid, release[1]});
+        if (then == Then::dies)
+            endStayingPrograms();
+        QVERIFY2(told == 1 && answer == 'y', "the other program could not do its part");
+    };
+}
+
 // Every entry under the folder, with what it holds: the whole state a start-up might touch.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
@@ -180,8 +261,20 @@ Q_DECLARE_METATYPE(Lock)
 class TestBadDictionaries : public QObject {
     Q_OBJECT
 private slots:
+    // The data folders the program also looks in are empty ones of the test's own, so that
+    // a dictionary installed on this machine is not found first.
+    void initTestCase()
+    {
+        QVERIFY(dataFolders_.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataFolders_.filePath(QStringLiteral("home"))));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(dataFolders_.filePath(QStringLiteral("system"))));
+    }
     void startUp_data();
     void startUp();
+    void cleanup() { endStayingPrograms(); }
+
+private:
+    QTemporaryDir dataFolders_;
 };
 
 void TestBadDictionaries::startUp_data()
@@ -274,9 +367,76 @@ void TestBadDictionaries::startUp_data()
         return sql;
     }()) << Outcome::plays << QString() << Lock::none;
 
+    // A schema SQLite reads, with a table it cannot: the module of a virtual table (here an
+    // FTS5 one whose module is renamed) is not in this program's SQLite.
+    QTest::newRow("table 9 a virtual table of an unknown module")
+        << sqlFile(plainTables({9}) << QStringLiteral("CREATE VIRTUAL TABLE \"9\" USING fts5(Reci)")
+                                    << QStringLiteral("INSERT INTO \"9\" VALUES ('KODREVINA')")
+                                    << QStringLiteral("PRAGMA writable_schema = ON")
+                                    << QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE VIRTUAL TABLE \"9\" USING"
+                                                      " kodrevinamodul(Reci)' WHERE name = '9'"))
+        << Outcome::refused << QStringLiteral("virtuelna tabela modula kodrevinamodul") << Lock::none;
+
+    // Queries that never end: stopped after a while, with the start-up error.
+    QTest::newRow("table 8 an endless view of no word")
+        << sqlFile(plainTables({8}) << endlessView(8, QStringLiteral("x"))) << Outcome::refused
+        << QStringLiteral("traje duze od") << Lock::none;
+
+    // A foreign file of a size no word list needs, without indexes: its tables are read
+    // into memory once instead of sorted for every draw and read for every lookup. Words,
+    // duplicates of them, and rows no game can use.
+    QTest::newRow("large foreign table 10 without indexes")
+        << sqlFile(plainTables({10}) << QStringLiteral("CREATE TABLE \"10\" (Reci TEXT)")
+                                     << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199999)"
+                                                       " INSERT INTO \"10\" SELECT CASE WHEN i % 10 = 9 THEN 'KODREVINA' || (i % 7)"
+                                                       " ELSE char(97 + i % 26, 97 + i / 26 % 26, 97 + i / 676 % 26,"
+                                                       " 97 + i / 17576 % 26, 65 + i % 7, 97, 98, 99, 100, 101) END FROM n")
+                                     << QStringLiteral("INSERT INTO \"10\" SELECT upper(Reci) FROM \"10\" WHERE rowid % 5 = 0")
+                                     << QStringLiteral("INSERT INTO \"10\" SELECT Reci FROM \"10\" WHERE rowid % 3 = 0"))
+        << Outcome::plays << QString() << Lock::none;
+
+    // Another program's work on the file, which SQLite's locking would see: while it is
+    // changing the file the file is busy, and a change it left unfinished must be undone first.
+    const QStringList change = {QStringLiteral("BEGIN IMMEDIATE"),
+                                QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)"),
+                                QStringLiteral("UPDATE \"10\" SET Reci = lower(Reci)")};
+    const QStringList changeInWal = QStringList{QStringLiteral("PRAGMA journal_mode = WAL"),
+                                                QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+                                                QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)")};
+    const QString busy = QStringLiteral("menja drugi program");
+    const QString recover = QStringLiteral("treba oporaviti");
+    QTest::newRow("being changed by another program")
+        << anotherProgram(writtenDictionary, change, Then::stays) << Outcome::refused << busy << Lock::none;
+    QTest::newRow("left half-changed by another program")
+        << anotherProgram(writtenDictionary, change, Then::dies) << Outcome::refused << recover << Lock::none;
+    QTest::newRow("in WAL mode, changed by another program that has it open")
+        << anotherProgram(writtenDictionary, changeInWal, Then::stays) << Outcome::refused << busy << Lock::none;
+    QTest::newRow("in WAL mode, changes left in the WAL")
+        << anotherProgram(writtenDictionary, changeInWal, Then::dies) << Outcome::refused << recover << Lock::none;
+    // Only reading it, another program is no obstacle.
+    QTest::newRow("read by another program")
+        << anotherProgram(writtenDictionary, {QStringLiteral("BEGIN"), QStringLiteral("SELECT COUNT(*) FROM \"8\"")},
+                          Then::stays)
+        << Outcome::plays << QString() << Lock::none;
+
     // Where the file should be, something else; or a good file where nothing may be written.
     QTest::newRow("directory in its place") << Fixture([](const QString &file) { QVERIFY(QDir().mkdir(file)); })
                                             << Outcome::refused << QStringLiteral("folder") << Lock::none;
+    // A pipe would block the start-up for ever, a device be read without end.
+    QTest::newRow("named pipe in its place") << Fixture([](const QString &file) {
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0644) == 0);
+    }) << Outcome::refused << QStringLiteral("nije obicna datoteka") << Lock::none;
+    QTest::newRow("symbolic link to a device") << Fixture([](const QString &file) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+    }) << Outcome::refused << QStringLiteral("nije obicna datoteka") << Lock::none;
+    QTest::newRow("symbolic link to a named pipe") << Fixture([](const QString &file) {
+        QVERIFY(::mkfifo(QFile::encodeName(file + QStringLiteral(".pipe")).constData(), 0644) == 0);
+        QVERIFY(QFile::link(file + QStringLiteral(".pipe"), file));
+    }) << Outcome::refused << QStringLiteral("nije obicna datoteka") << Lock::none;
+    QTest::newRow("symbolic link to a dictionary") << Fixture([](const QString &file) {
+        writtenDictionary(file + QStringLiteral(".real"));
+        QVERIFY(QFile::link(file + QStringLiteral(".real"), file));
+    }) << Outcome::plays << QString() << Lock::none;
     QTest::newRow("read-only folder") << Fixture(writtenDictionary) << Outcome::plays << QString()
                                       << Lock::readOnlyFolder;
     QTest::newRow("unreadable file") << Fixture(writtenDictionary) << Outcome::refusedUnlessRoot
@@ -324,11 +484,14 @@ void TestBadDictionaries::startUp()
     const QMap<QString, QByteArray> before = snapshot(root.path());
     {
         QString problem;
-        std::unique_ptr<kodrevina::SqlDictionary> dictionary = testing::openFound(programFolder, &problem);
+        QString detail;
+        std::unique_ptr<kodrevina::SqlDictionary> dictionary = testing::openFound(programFolder, &problem, &detail);
         if (!plays) {
             QVERIFY2(!dictionary, "a broken dictionary was opened");
             QVERIFY2(problem.contains(file), qPrintable(problem));
             QVERIFY2(problem.contains(reason), qPrintable(problem));
+            // What SQLite or the system said is for the log, never inside the player's message.
+            QVERIFY2(detail.isEmpty() || !problem.contains(detail), qPrintable(problem));
         } else {
             QVERIFY2(dictionary, qPrintable(problem));
             kodrevina::ClockRandom random(11u);

@@ -89,7 +89,7 @@ private slots:
         // The start-up error names the file; the message box then waits for the player.
         QTest::newRow("--dictionary, missing file")
             << QStringList{"--dictionary", "@missing.mdb"} << true << keepsRunning << ""
-            << "missing.mdb\" ne moze da se koristi: datoteka ne postoji.";
+            << "missing.mdb\" nije pronadjen.";
         QTest::newRow("--dictionary, broken file")
             << QStringList{"--dictionary", "@bad.mdb"} << true << keepsRunning << "" << "bad.mdb\" ne moze da se koristi";
     }

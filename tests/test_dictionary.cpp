@@ -7,13 +7,20 @@
 #include "open_for_test.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using kodrevina::DictionaryWriter;
 using kodrevina::SqlDictionary;
@@ -45,6 +52,27 @@ void writeForeignFile(const QString &path, const QList<std::pair<int, QVariant>>
     QSqlDatabase::removeDatabase(name);
 }
 
+// Runs statements on a file through a connection of the test's own, as another program
+// would: an ordinary one, which writes the file in place.
+void runSql(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("other-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const QString &statement : statements)
+            QVERIFY2(query.exec(statement), qPrintable(statement + QStringLiteral(": ") + query.lastError().text()));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+using FileAction = std::function<void(const QString &path)>;
+using Play = std::function<void(SqlDictionary &dictionary)>;
+
 std::set<std::string> allDrawn(SqlDictionary &dictionary, int length)
 {
     std::set<std::string> drawn;
@@ -54,6 +82,9 @@ std::set<std::string> allDrawn(SqlDictionary &dictionary, int length)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(FileAction)
+Q_DECLARE_METATYPE(Play)
 
 class DictionaryTest : public QObject {
     Q_OBJECT
@@ -65,6 +96,8 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
     }
+    // Qt cannot name, and so cannot remove, entries whose names are not valid text.
+    void cleanup() { std::filesystem::remove_all(QFile::encodeName(dir_->path()).toStdString()); }
 
     void drawGivesEachDistinctWordOnce_data();
     void drawGivesEachDistinctWordOnce();
@@ -74,6 +107,8 @@ private slots:
     void oneWordTable();
     void lookupWithoutTable();
     void drawBeyondCountFails();
+    void failsInPlay_data();
+    void failsInPlay();
     void locatesBesideProgramThenShared_data();
     void locatesBesideProgramThenShared();
 
@@ -211,40 +246,200 @@ void DictionaryTest::drawBeyondCountFails()
     QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, dictionary->wordAt(13, 0));
 }
 
+void DictionaryTest::failsInPlay_data()
+{
+    QTest::addColumn<FileAction>("make");
+    QTest::addColumn<Play>("before");   // played before the change
+    QTest::addColumn<FileAction>("change"); // done to the file while it is open, or nothing
+    QTest::addColumn<Play>("play");     // must fail
+    QTest::addColumn<QString>("reason");
+
+    const FileAction written = [](const QString &path) {
+        QStringList words = baseWords;
+        // Two thousand eight-letter words: more than are looked up in memory.
+        for (int i = 0; i < 2000; ++i) {
+            QString word = QStringLiteral("kodr");
+            for (int k = i, digits = 0; digits < 4; ++digits, k /= 26)
+                word += QLatin1Char(static_cast<char>('a' + k % 26));
+            words << word;
+        }
+        QVERIFY(!DictionaryWriter::write(path, words));
+    };
+    const Play nothing = [](SqlDictionary &) {};
+    const Play drawEights = [](SqlDictionary &dictionary) {
+        for (int k = 0; k < dictionary.count(8); k += 97)
+            dictionary.wordAt(8, k);
+    };
+    const Play lookUpEights = [](SqlDictionary &dictionary) { dictionary.contains("ABECEDAR"); };
+
+    // Queries that never end are stopped after a while, with an error instead of a window
+    // that no longer answers. An endless table whose first row is a word passes the start-up
+    // checks and fails when a game first draws from it.
+    const QString endless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)");
+    const auto withEndless = [endless](int table, const QString &row) {
+        return [=](const QString &path) {
+            QList<std::pair<int, QVariant>> rows;
+            for (const QString &word : baseWords)
+                rows.append({static_cast<int>(word.size()), word});
+            writeForeignFile(path, rows);
+            runSql(path, {QStringLiteral("DROP TABLE \"%1\"").arg(table),
+                          QStringLiteral("CREATE VIEW \"%1\" AS %2 SELECT %3 AS Reci FROM c").arg(table).arg(endless, row)});
+        };
+    };
+    QTest::newRow("table 3 an endless view, a three-letter word looked up")
+        << FileAction(withEndless(3, QStringLiteral("'abc' || x"))) << nothing << FileAction()
+        << Play([](SqlDictionary &dictionary) { dictionary.contains("ABC"); }) << QStringLiteral("traje duze od");
+    QTest::newRow("table 8 an endless view of words, an eight-letter word drawn")
+        << FileAction(withEndless(8, QStringLiteral("'abecedar'"))) << nothing << FileAction()
+        << Play([](SqlDictionary &dictionary) { dictionary.wordAt(8, dictionary.count(8) - 1); })
+        << QStringLiteral("traje duze od");
+
+    // The file changed while it is open: every answer read from it afterwards could be
+    // wrong, and SQLite's own errors about it are not for the player. (Words already read
+    // into memory hold for the file as it was read.)
+    const QString changed = QStringLiteral("izmenjena");
+    const FileAction changedBySqlite = [](const QString &path) {
+        runSql(path, {QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)")});
+    };
+    const FileAction overwritten = [this](const QString &path) {
+        const QString other = this->path(QStringLiteral("other.mdb"));
+        QVERIFY(!DictionaryWriter::write(other, QStringList{"krojenje", "pecivo", "ispitivac", "raskrsnica",
+                                                            "dozvoljenje", "prelistavati"}));
+        QFile source(other);
+        QFile target(path);
+        QVERIFY(source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly));
+        QVERIFY(target.write(source.readAll()) > 0);
+    };
+    const Play drawTwelves = [](SqlDictionary &dictionary) { dictionary.wordAt(12, 0); };
+    QTest::newRow("changed in place by SQLite, then looked up in")
+        << written << lookUpEights << changedBySqlite << lookUpEights << changed;
+    QTest::newRow("overwritten by another dictionary, then looked up in")
+        << written << lookUpEights << overwritten << lookUpEights << changed;
+    QTest::newRow("changed in place by SQLite, then a length first drawn")
+        << written << drawEights << changedBySqlite << drawTwelves << changed;
+}
+
+void DictionaryTest::failsInPlay()
+{
+    QFETCH(FileAction, make);
+    QFETCH(Play, before);
+    QFETCH(FileAction, change);
+    QFETCH(Play, play);
+    QFETCH(QString, reason);
+    const QString file = path(QStringLiteral("kodrevina.mdb"));
+    make(file);
+    if (QTest::currentTestFailed())
+        return;
+    QString problem;
+    auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    try {
+        before(*dictionary);
+    } catch (const kodrevina::WordSourceError &error) {
+        QFAIL(error.what());
+    }
+    if (change)
+        change(file);
+    if (QTest::currentTestFailed())
+        return;
+    try {
+        play(*dictionary);
+        QFAIL("the dictionary went on answering");
+    } catch (const kodrevina::WordSourceError &error) {
+        const QString message = QString::fromStdString(error.what());
+        QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::failed);
+        QVERIFY2(message.contains(file) && message.contains(reason), qPrintable(message));
+        QVERIFY2(error.detail().empty() || !message.contains(QString::fromStdString(error.detail())), qPrintable(message));
+    }
+}
+
 void DictionaryTest::locatesBesideProgramThenShared_data()
 {
-    QTest::addColumn<bool>("beside");
-    QTest::addColumn<bool>("shared");
-    QTest::addColumn<QString>("expected"); // relative to the temporary folder, empty: none
-    QTest::newRow("beside the program") << true << false << "bin/kodrevina.mdb";
-    QTest::newRow("installed") << false << true << "share/kodrevina/kodrevina.mdb";
-    QTest::newRow("beside wins") << true << true << "bin/kodrevina.mdb";
-    QTest::newRow("nowhere") << false << false << "";
+    QTest::addColumn<QByteArray>("folder");   // the program's, inside the temporary folder
+    QTest::addColumn<QStringList>("holding"); // the places that hold a dictionary
+    QTest::addColumn<bool>("choose");         // whether the player names the chosen file
+    QTest::addColumn<QString>("expected");    // the place opened, or empty: none
+    // Places: chosen (a file the player names), user (the user's data folder), system (the
+    // second of two system data folders), beside (the program), shared (../share/kodrevina).
+    const QByteArray bin("bin");
+    const QStringList all = {"chosen", "user", "system", "beside", "shared"};
+    QTest::newRow("beside the program") << bin << QStringList{"beside"} << false << "beside";
+    QTest::newRow("installed") << bin << QStringList{"shared"} << false << "shared";
+    QTest::newRow("beside wins") << bin << QStringList{"beside", "shared"} << false << "beside";
+    QTest::newRow("nowhere") << bin << QStringList() << false << "";
+    QTest::newRow("in the user's data folder") << bin << QStringList{"user"} << false << "user";
+    QTest::newRow("in a system data folder") << bin << QStringList{"system"} << false << "system";
+    QTest::newRow("the user's wins") << bin << QStringList{"user", "system", "beside", "shared"} << false << "user";
+    QTest::newRow("the system's wins over the program's") << bin << QStringList{"system", "beside", "shared"} << false
+                                                        << "system";
+    QTest::newRow("the chosen file wins") << bin << all << true << "chosen";
+    QTest::newRow("the chosen file missing") << bin << all.mid(1) << true << "";
+    // Folder names are bytes: one that is not valid UTF-8 is found as it is spelled.
+    const QByteArray notUtf8("bin-\xff\xfe-\xc3");
+    QTest::newRow("beside a program in a folder not UTF-8") << notUtf8 << QStringList{"beside"} << false << "beside";
+    QTest::newRow("installed under a folder not UTF-8") << QByteArray("pre\xe6" "fix/bin") << QStringList{"shared"}
+                                                        << false << "shared";
+    // A name that reads as markup is shown as it is.
+    QTest::newRow("nowhere, folder named with markup")
+        << QByteArray("<h1><font color=red>HTML</font></h1>") << QStringList() << false << "";
 }
 
 void DictionaryTest::locatesBesideProgramThenShared()
 {
-    QFETCH(bool, beside);
-    QFETCH(bool, shared);
+    QFETCH(QByteArray, folder);
+    QFETCH(QStringList, holding);
+    QFETCH(bool, choose);
     QFETCH(QString, expected);
-    const QDir root(dir_->path());
-    QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/kodrevina")));
-    if (beside)
-        QVERIFY(!DictionaryWriter::write(root.filePath(QStringLiteral("bin/kodrevina.mdb")), baseWords));
-    if (shared)
-        QVERIFY(!DictionaryWriter::write(root.filePath(QStringLiteral("share/kodrevina/kodrevina.mdb")), baseWords));
+    const QByteArray root = QFile::encodeName(dir_->path());
+    const QByteArray program = root + '/' + folder;
+    const QMap<QString, QByteArray> places = {
+        {"chosen", root + "/chosen.mdb"},
+        {"user", root + "/data-home/kodrevina/kodrevina.mdb"},
+        {"system", root + "/data-system-2/kodrevina/kodrevina.mdb"},
+        {"beside", program + "/kodrevina.mdb"},
+        {"shared", program.left(program.lastIndexOf('/')) + "/share/kodrevina/kodrevina.mdb"},
+    };
+    // Read by QStandardPaths at each call.
+    qputenv("XDG_DATA_HOME", root + "/data-home");
+    qputenv("XDG_DATA_DIRS", root + "/data-system-1:" + root + "/data-system-2");
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("data-system-1/kodrevina"))));
 
-    QString problem;
-    auto dictionary = testing::openFound(root.filePath(QStringLiteral("bin")), &problem);
-    if (expected.isEmpty()) {
-        QVERIFY(!dictionary);
-        // The player is told every place that was looked in.
-        QVERIFY2(problem.contains(root.filePath(QStringLiteral("bin/kodrevina.mdb"))), qPrintable(problem));
-        QVERIFY2(problem.contains(root.filePath(QStringLiteral("share/kodrevina/kodrevina.mdb"))), qPrintable(problem));
+    // The folders are made, and the dictionaries moved into them, by their bytes: Qt's
+    // own file functions take text.
+    const auto makeFolders = [](const QByteArray &path) {
+        for (qsizetype at = path.indexOf('/', 1); at != -1; at = path.indexOf('/', at + 1))
+            ::mkdir(path.left(at).constData(), 0755);
+        return ::mkdir(path.constData(), 0755) == 0 || errno == EEXIST;
+    };
+    QVERIFY(makeFolders(program));
+    for (const QString &place : holding) {
+        const QByteArray target = places.value(place);
+        const QString made = path(QStringLiteral("made.mdb"));
+        QVERIFY(makeFolders(target.left(target.lastIndexOf('/'))));
+        QVERIFY(!DictionaryWriter::write(made, baseWords));
+        QVERIFY(::rename(QFile::encodeName(made).constData(), target.constData()) == 0);
+    }
+
+    std::unique_ptr<SqlDictionary> dictionary;
+    try {
+        dictionary = kodrevina::openDictionary(program, choose ? QFile::decodeName(places.value("chosen")) : QString());
+    } catch (const kodrevina::WordSourceError &error) {
+        const QString problem = QString::fromStdString(error.what());
+        QVERIFY2(expected.isEmpty(), qPrintable(problem));
+        QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::missing);
+        // The player is told every place that was looked in: the chosen file alone, or all
+        // the others.
+        for (const auto &[place, where] : places.asKeyValueRange())
+            QVERIFY2(problem.contains(QFile::decodeName(where)) == ((place == QLatin1String("chosen")) == choose),
+                     qPrintable(problem));
+        if (!choose)
+            QVERIFY2(problem.contains(dir_->filePath(QStringLiteral("data-system-1/kodrevina/kodrevina.mdb"))),
+                     qPrintable(problem));
         return;
     }
-    QVERIFY2(dictionary, qPrintable(problem));
-    QCOMPARE(dictionary->path(), root.filePath(expected));
+    QVERIFY2(!expected.isEmpty(), "a dictionary was opened where there is none");
+    QCOMPARE(dictionary->path(), QFile::decodeName(places.value(expected)));
+    QVERIFY(dictionary->contains("ISPITIVAC"));
 }
 
 QTEST_GUILESS_MAIN(DictionaryTest)

@@ -7,6 +7,7 @@
 KODREVINA_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev libqt6sql6-sqlite libgl-dev
+    libsqlite3-dev
     libbenchmark-dev
     fonts-comic-neue
 )

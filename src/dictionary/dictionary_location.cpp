@@ -1,43 +1,94 @@
 #include "dictionary_location.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace kodrevina {
 
-QStringList dictionaryCandidates(const QString &programFolder)
+namespace {
+
+// The path with "." and ".." taken out and separators single, byte for byte.
+QByteArray cleaned(const QByteArray &path)
 {
-    const QDir folder(programFolder);
-    const QString name = QString::fromLatin1(dictionaryFileName);
-    return {QDir::cleanPath(folder.absoluteFilePath(name)),
-            QDir::cleanPath(folder.absoluteFilePath(QStringLiteral("../share/kodrevina/") + name))};
+    return QByteArray::fromStdString(std::filesystem::path(path.toStdString()).lexically_normal().native());
 }
 
-QString locateDictionary(const QStringList &candidates)
+bool exists(const QByteArray &path)
 {
-    for (const QString &candidate : candidates) {
-        if (QFileInfo::exists(candidate))
-            return candidate;
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0;
+}
+
+} // namespace
+
+QByteArray programFolder()
+{
+    // The kernel's link to the executable holds its path as the bytes it was started by;
+    // QCoreApplication::applicationDirPath() turns them into text first.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && executable.has_parent_path())
+        return QByteArray::fromStdString(executable.parent_path().native());
+    return QFile::encodeName(QCoreApplication::applicationDirPath());
+}
+
+QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
+{
+    const QByteArray name = QByteArray("kodrevina/") + dictionaryFileName;
+    QByteArrayList candidates;
+    // The generic data folders, not the application's: those would depend on the
+    // organization's name as well.
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        candidates << cleaned(QFile::encodeName(data) + '/' + name);
+    const QByteArray folder = programFolder.endsWith('/') ? programFolder : programFolder + '/';
+    candidates << cleaned(folder + dictionaryFileName) << cleaned(folder + "../share/" + name);
+    // An installed program's ../share is often one of the system's data folders.
+    QByteArrayList places;
+    for (const QByteArray &candidate : std::as_const(candidates)) {
+        if (!places.contains(candidate))
+            places << candidate;
     }
-    return {};
+    return places;
+}
+
+std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile)
+{
+    if (!chosenFile.isEmpty()) {
+        const QByteArray chosen = QFile::encodeName(chosenFile);
+        if (!exists(chosen)) {
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(chosen.toStdString(), error);
+            const QByteArray shown = error ? chosen : cleaned(QByteArray::fromStdString(absolute.native()));
+            throw WordSourceError(WordSourceError::Kind::missing,
+                                  QStringLiteral("Recnik \"%1\" nije pronadjen.").arg(QFile::decodeName(shown)).toStdString());
+        }
+        return SqlDictionary::openEncoded(chosen);
+    }
+    const QByteArrayList candidates = dictionaryCandidates(programFolder);
+    for (const QByteArray &candidate : candidates) {
+        if (exists(candidate))
+            return SqlDictionary::openEncoded(candidate);
+    }
+    QStringList places;
+    for (const QByteArray &candidate : candidates)
+        places << QStringLiteral("  ") + QFile::decodeName(candidate);
+    throw WordSourceError(WordSourceError::Kind::missing,
+                          QStringLiteral("Recnik %1 nije pronadjen. Trazen je na ovim mestima:\n%2")
+                              .arg(QString::fromLatin1(dictionaryFileName), places.join(QLatin1Char('\n')))
+                              .toStdString());
 }
 
 std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile)
 {
-    if (!chosenFile.isEmpty())
-        return SqlDictionary::open(chosenFile);
-    const QStringList candidates = dictionaryCandidates(programFolder);
-    const QString path = locateDictionary(candidates);
-    if (path.isEmpty()) {
-        QStringList places;
-        for (const QString &candidate : candidates)
-            places << QDir::toNativeSeparators(candidate);
-        throw WordSourceError(WordSourceError::Kind::missing,
-                              QStringLiteral("Recnik %1 nije pronadjen. Trazen je ovde: %2")
-                                  .arg(QString::fromLatin1(dictionaryFileName), places.join(QStringLiteral(", ")))
-                                  .toStdString());
-    }
-    return SqlDictionary::open(path);
+    return openDictionary(QFile::encodeName(programFolder), chosenFile);
 }
 
 } // namespace kodrevina

@@ -2,8 +2,9 @@
 
 #include "sql_dictionary.h"
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -11,16 +12,26 @@ namespace kodrevina {
 
 inline constexpr char dictionaryFileName[] = "kodrevina.mdb";
 
-// Where the program looks for its dictionary, in order: beside the executable, then in
-// the shared data folder of an installed program (../share/kodrevina/).
-QStringList dictionaryCandidates(const QString &programFolder);
+// The folder of the running program as the file system spells it. Paths here are bytes
+// (QFile::encodeName), not text: a folder's name need not be valid UTF-8, and text would
+// lose the bytes that are not.
+QByteArray programFolder();
 
-// The first candidate that exists, or an empty string.
-QString locateDictionary(const QStringList &candidates);
+// Where the program looks for its dictionary, in order, each place once: the user's data
+// folder and then the system's data folders, as the XDG base directory rules name them
+// ($XDG_DATA_HOME, by default ~/.local/share, and $XDG_DATA_DIRS, by default /usr/local/share
+// and /usr/share), each with kodrevina/kodrevina.mdb; then beside the executable; then in the
+// shared data folder of an installed program (../share/kodrevina/), which also serves a
+// copy installed under any prefix.
+QByteArrayList dictionaryCandidates(const QByteArray &programFolder);
 
 // Opens the dictionary the player chose (chosenFile), or else the first one found in the
-// places of dictionaryCandidates(programFolder). Throws WordSourceError: missing when no
-// place holds one (the message lists them all), failed when the file found is unusable.
+// places of dictionaryCandidates(programFolder): the first place where anything of that
+// name exists, which must then be a usable dictionary. Throws WordSourceError: missing when
+// the chosen file or, with none chosen, every place lacks one (the message lists them all),
+// failed when the file is there but unusable.
+std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile = {});
+// The same with the folder as text.
 std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile = {});
 
 } // namespace kodrevina

@@ -5,6 +5,8 @@
 #include <QLatin1Char>
 #include <QString>
 
+#include <string_view>
+
 namespace kodrevina::schema {
 
 // A word a game can draw: text of 1 to 12 letters A-Z in either case. The writer builds a
@@ -16,6 +18,19 @@ namespace kodrevina::schema {
 inline const QString drawable = QStringLiteral(
     "typeof(Reci) = 'text' AND length(Reci) BETWEEN 1 AND 12 AND Reci NOT GLOB '*[^A-Za-z]*'"
     " AND instr(Reci, char(0)) = 0");
+
+// The same condition for the bytes of a text value read into memory: 1 to 12 of them, each a
+// letter A-Z in either case (which leaves no room for a NUL or any other character).
+inline bool isDrawableText(std::string_view text)
+{
+    if (text.empty() || text.size() > 12)
+        return false;
+    // Setting bit 5 makes a capital small; then only a-z lie within 26 of 'a'.
+    bool letters = true;
+    for (const char ch : text)
+        letters &= static_cast<unsigned char>((static_cast<unsigned char>(ch) | 0x20u) - 'a') < 26u;
+    return letters;
+}
 
 // Tables are named by the word length. Their names only ever come from a length the
 // program computed, never from text.

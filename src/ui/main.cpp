@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
     // with is reported, and the program ends.
     std::unique_ptr<kodrevina::SqlDictionary> conn;
     try {
-        conn = kodrevina::openDictionary(QCoreApplication::applicationDirPath(), parser.value(options.dictionary));
+        conn = kodrevina::openDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
         kodrevina::startupProbe::mark("dictionary opened");
     } catch (const kodrevina::WordSourceError &error) {
         Form1::reportFailure(error);
