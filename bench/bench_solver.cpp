@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -276,14 +277,14 @@ public:
             std::fprintf(out, "  read and build            %9.3f ms [<= 60 ms] %s\n", ms, verdict(ms <= 60));
         }
         if (solve) {
-            const double ms = nanoseconds(*solve) / 1e6;
-            std::fprintf(out, "  solve twelve letters      %9.3f ms [<= 1 ms] %s (%.0f words on average)\n", ms,
-                         verdict(ms <= 1), solve->counters.at("words").value);
+            const double us = nanoseconds(*solve) / 1e3;
+            std::fprintf(out, "  solve twelve letters      %9.2f us [<= 1000 us] %s (%.0f words on average)\n", us,
+                         verdict(us <= 1000), solve->counters.at("words").value);
         }
         if (solve && baseline) {
             const double ratio = nanoseconds(*baseline) / nanoseconds(*solve);
-            std::fprintf(out, "  baseline, word by word    %9.3f ms: %.0fx [>= 50x] %s\n", nanoseconds(*baseline) / 1e6,
-                         ratio, verdict(ratio >= 50));
+            std::fprintf(out, "  baseline, word by word    %9.2f us: solving is %.0fx faster [>= 50x] %s\n",
+                         nanoseconds(*baseline) / 1e3, ratio, verdict(ratio >= 50));
         }
         if (memory.beforeKiB >= 0 && memory.readyKiB >= 0) {
             const double mb = static_cast<double>(memory.readyKiB - memory.beforeKiB) / 1024.0;
@@ -311,8 +312,18 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The repetitions of the solver and of the baseline run in a shuffled order unless told
+    // otherwise, so that a machine busy for a while slows both alike and their ratio holds.
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char *arg) {
+            return std::string_view(arg).starts_with("--benchmark_enable_random_interleaving");
+        }))
+        args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
     memory = measureMemory();
     shared = std::make_unique<Shared>();

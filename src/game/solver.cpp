@@ -318,8 +318,8 @@ std::vector<std::string_view> Solver::solve(std::string_view letters) const
     }
 
     // Read back in rank order; the ranks ascend, and with them the lengths descend.
-    std::vector<std::string_view> words;
-    words.reserve(fitting);
+    std::vector<std::string_view> words(fitting);
+    std::string_view *out = words.data();
     std::size_t length = maxWordLength;
     for (std::size_t m = 0; m < marked.size(); ++m) {
         for (std::uint64_t held = marked[m]; held != 0; held &= held - 1) {
@@ -328,7 +328,7 @@ std::vector<std::string_view> Solver::solve(std::string_view letters) const
                 const auto rank = static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(set)));
                 while (rank >= firstOfLength_[length - 1])
                     --length;
-                words.push_back(word(rank, length));
+                *out++ = word(rank, length);
             }
         }
     }

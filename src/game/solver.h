@@ -52,7 +52,7 @@ public:
     std::size_t bytesHeld() const;
 
 private:
-    static constexpr int commonLetters = 15;
+    static constexpr int commonLetters = 13;
     static constexpr int restBits = 26 - commonLetters;
 
     // The mask with the letters moved to their places: the common half in the upper 13 bits.
