@@ -1,0 +1,335 @@
+// The best words of a round on the shipped dictionary: reading the words, building the
+// solver, solving twelve letters beside a baseline that checks every word's letter counts
+// one by one, and the resident memory the ready solver adds.
+// Run: build/kodrevina-bench-solver   (the summary at the end sets each figure beside its target)
+
+#include "solver.h"
+#include "sql_dictionary.h"
+#include "word_reader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+using kodrevina::Solver;
+
+namespace {
+
+const QString dictionaryPath = QStringLiteral(KODREVINA_DICTIONARY_PATH);
+
+[[noreturn]] void fail(const std::string &why)
+{
+    std::fprintf(stderr, "kodrevina-bench-solver: %s\n", why.c_str());
+    std::exit(1);
+}
+
+std::vector<std::string> readShipped()
+{
+    try {
+        return kodrevina::readDictionaryWords(dictionaryPath);
+    } catch (const kodrevina::WordSourceError &error) {
+        fail(error.what());
+    }
+}
+
+// Resident memory in KiB, from /proc/self/status; -1 where there is none.
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// The baseline: the distinct words upper-cased in the order the solver answers, each one's
+// letter counts compared with the letters'.
+class Baseline {
+public:
+    explicit Baseline(const std::vector<std::string> &rows)
+    {
+        for (std::string word : rows) {
+            for (char &ch : word)
+                ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+            const bool letters = std::all_of(word.begin(), word.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+            if (letters && !word.empty() && word.size() <= Solver::maxWordLength)
+                words_.push_back(std::move(word));
+        }
+        std::sort(words_.begin(), words_.end(), [](const std::string &a, const std::string &b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
+        words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+    }
+
+    std::vector<std::string_view> solve(const std::string &letters) const
+    {
+        std::array<int, 26> given{};
+        for (const char ch : letters)
+            ++given[static_cast<std::size_t>(ch - 'A')];
+        std::vector<std::string_view> found;
+        for (const std::string &word : words_) {
+            std::array<int, 26> left = given;
+            bool fits = true;
+            for (const char ch : word) {
+                if (--left[static_cast<std::size_t>(ch - 'A')] < 0) {
+                    fits = false;
+                    break;
+                }
+            }
+            if (fits)
+                found.push_back(word);
+        }
+        return found;
+    }
+
+private:
+    std::vector<std::string> words_;
+};
+
+// The shared words, solver, baseline and letter sets.
+struct Shared {
+    std::vector<std::string> rows = readShipped();
+    Solver solver{rows};
+    Baseline baseline{rows};
+    // Letter sets as a round deals them: a drawn word of 8 to 12 letters padded with
+    // filler letters (never Q, W, X) to twelve, in a fixed order.
+    std::vector<std::string> letterSets;
+
+    Shared()
+    {
+        std::mt19937 random(20261222u);
+        std::vector<std::string> drawable;
+        for (const std::string &row : rows) {
+            if (row.size() >= 8)
+                drawable.push_back(row);
+        }
+        if (drawable.empty())
+            fail("no word of 8 to 12 letters");
+        std::uniform_int_distribution<std::size_t> pick(0, drawable.size() - 1);
+        std::uniform_int_distribution<int> letter('A', 'Z');
+        for (int i = 0; i < 64; ++i) {
+            std::string letters = drawable[pick(random)];
+            for (char &ch : letters)
+                ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+            while (letters.size() < 12) {
+                const char ch = static_cast<char>(letter(random));
+                if (ch != 'Q' && ch != 'W' && ch != 'X')
+                    letters += ch;
+            }
+            std::shuffle(letters.begin(), letters.end(), random);
+            letterSets.push_back(letters);
+            if (solver.solve(letters) != baseline.solve(letters))
+                fail("the solver and the baseline disagree on " + letters);
+        }
+    }
+};
+
+std::unique_ptr<Shared> shared;
+
+void BM_ReadWords(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readShipped());
+    state.counters["rows"] = static_cast<double>(shared->rows.size());
+}
+BENCHMARK(BM_ReadWords)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+
+void BM_BuildSolver(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Solver solver(shared->rows);
+        benchmark::DoNotOptimize(solver);
+    }
+    state.counters["words"] = static_cast<double>(shared->solver.wordCount());
+    state.counters["groups"] = static_cast<double>(shared->solver.groupCount());
+}
+BENCHMARK(BM_BuildSolver)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+
+// What the game does once after its first game is drawn.
+void BM_ReadAndBuild(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Solver solver(readShipped());
+        benchmark::DoNotOptimize(solver);
+    }
+}
+BENCHMARK(BM_ReadAndBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly();
+
+// One solve an iteration, going round the 64 letter sets; words = the average answer's size.
+void BM_Solve(benchmark::State &state)
+{
+    std::size_t i = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto words = shared->solver.solve(shared->letterSets[i++ % shared->letterSets.size()]);
+        found += words.size();
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.counters["words"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+
+}
+BENCHMARK(BM_Solve)->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
+
+void BM_BaselineSolve(benchmark::State &state)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto words = shared->baseline.solve(shared->letterSets[i++ % shared->letterSets.size()]);
+        benchmark::DoNotOptimize(words.data());
+    }
+}
+BENCHMARK(BM_BaselineSolve)->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
+
+// ---------------------------------------------------------------------------------------
+// The resident memory the solver adds, measured before any benchmark: the dictionary open as
+// the game holds it, then the words read and the solver built on a thread of their own (as
+// the game does it, off the window's thread), the rows dropped and the solver kept.
+
+struct Memory {
+    long beforeKiB = -1;
+    long readyKiB = -1;
+    std::size_t solverBytes = 0;
+};
+
+Memory measureMemory()
+{
+    kodrevina::DictionaryProblem problem;
+    const auto dictionary = kodrevina::SqlDictionary::open(dictionaryPath, &problem);
+    if (!dictionary)
+        fail(problem.message().toStdString());
+    Memory memory;
+    memory.beforeKiB = residentKiB();
+    std::unique_ptr<Solver> solver;
+    std::thread builder([&solver] { solver = std::make_unique<Solver>(readShipped()); });
+    builder.join();
+    memory.readyKiB = residentKiB();
+    memory.solverBytes = solver->bytesHeld();
+    return memory;
+}
+
+Memory memory;
+
+// ---------------------------------------------------------------------------------------
+// The summary: each figure beside its target.
+
+double nanoseconds(const benchmark::BenchmarkReporter::Run &run)
+{
+    double scale = 1;
+    switch (run.time_unit) {
+    case benchmark::kNanosecond: scale = 1; break;
+    case benchmark::kMicrosecond: scale = 1e3; break;
+    case benchmark::kMillisecond: scale = 1e6; break;
+    case benchmark::kSecond: scale = 1e9; break;
+    }
+    return run.GetAdjustedRealTime() * scale;
+}
+
+class SummaryReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run &run : reports) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single)
+                results_[run.run_name.function_name] = run;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::FILE *out = stdout;
+        std::fprintf(out, "\nSummary (medians; target in brackets):\n");
+        const Run *read = find("BM_ReadWords");
+        const Run *build = find("BM_BuildSolver");
+        const Run *both = find("BM_ReadAndBuild");
+        const Run *solve = find("BM_Solve");
+        const Run *baseline = find("BM_BaselineSolve");
+        if (read)
+            std::fprintf(out, "  read the words            %9.3f ms (%.0f rows)\n", nanoseconds(*read) / 1e6,
+                         read->counters.at("rows").value);
+        if (build)
+            std::fprintf(out, "  build the solver          %9.3f ms (%.0f words in %.0f groups)\n",
+                         nanoseconds(*build) / 1e6, build->counters.at("words").value,
+                         build->counters.at("groups").value);
+        if (both) {
+            const double ms = nanoseconds(*both) / 1e6;
+            std::fprintf(out, "  read and build            %9.3f ms [<= 60 ms] %s\n", ms, verdict(ms <= 60));
+        }
+        if (solve) {
+            const double us = nanoseconds(*solve) / 1e3;
+            std::fprintf(out, "  solve twelve letters      %9.2f us [<= 1000 us] %s (%.0f words on average)\n", us,
+                         verdict(us <= 1000), solve->counters.at("words").value);
+        }
+        if (solve && baseline) {
+            const double ratio = nanoseconds(*baseline) / nanoseconds(*solve);
+            std::fprintf(out, "  baseline, word by word    %9.2f us: solving is %.0fx faster [>= 50x] %s\n",
+                         nanoseconds(*baseline) / 1e3, ratio, verdict(ratio >= 50));
+        }
+        if (memory.beforeKiB >= 0 && memory.readyKiB >= 0) {
+            const double mb = static_cast<double>(memory.readyKiB - memory.beforeKiB) / 1024.0;
+            std::fprintf(out, "  resident memory added     %9.2f MB [<= 8 MB] %s (%ld -> %ld KiB; solver's buffers %.2f MB)\n",
+                         mb, verdict(mb <= 8), memory.beforeKiB, memory.readyKiB,
+                         static_cast<double>(memory.solverBytes) / (1024.0 * 1024.0));
+        }
+        std::fflush(out);
+    }
+
+private:
+    static const char *verdict(bool met) { return met ? "met" : "MISSED"; }
+
+    const Run *find(const std::string &name) const
+    {
+        const auto found = results_.find(name);
+        return found == results_.end() ? nullptr : &found->second;
+    }
+
+    std::map<std::string, Run> results_;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The repetitions of the solver and of the baseline run in a shuffled order unless told
+    // otherwise, so that a machine busy for a while slows both alike and their ratio holds.
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char *arg) {
+            return std::string_view(arg).starts_with("--benchmark_enable_random_interleaving");
+        }))
+        args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    memory = measureMemory();
+    shared = std::make_unique<Shared>();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    shared.reset();
+    return 0;
+}
