@@ -209,10 +209,12 @@ struct Memory {
 
 Memory measureMemory()
 {
-    kodrevina::DictionaryProblem problem;
-    const auto dictionary = kodrevina::SqlDictionary::open(dictionaryPath, &problem);
-    if (!dictionary)
-        fail(problem.message().toStdString());
+    std::unique_ptr<kodrevina::SqlDictionary> dictionary;
+    try {
+        dictionary = kodrevina::SqlDictionary::open(dictionaryPath);
+    } catch (const kodrevina::WordSourceError &error) {
+        fail(error.what());
+    }
     Memory memory;
     memory.beforeKiB = residentKiB();
     std::unique_ptr<Solver> solver;

@@ -4,6 +4,7 @@
 #include "word_source.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,7 +12,10 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <chrono>
 #include <string_view>
 #include <utility>
 
@@ -30,7 +34,17 @@ QString nextConnectionName()
 
 [[noreturn]] void cannotRead(const QString &detail)
 {
-    throw WordSourceError(QStringLiteral("Recnik ne moze da se procita (%1).").arg(detail).toStdString());
+    throw WordSourceError(WordSourceError::Kind::failed, "Reci iz recnika ne mogu da se procitaju.",
+                          detail.toStdString());
+}
+
+// The reading stops after this long, so a table that never ends (a view without end) cannot
+// keep the reading thread, and the program with it, busy for good.
+constexpr auto readLimit = std::chrono::seconds(5);
+
+int pastDeadline(void *deadline)
+{
+    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point *>(deadline) ? 1 : 0;
 }
 
 bool hasReciColumn(const QSqlDatabase &db, int length)
@@ -153,6 +167,10 @@ std::vector<std::string> readDictionaryWords(const QString &path)
                        + QStringLiteral("?mode=ro&immutable=1"));
     if (!db.open())
         cannotRead(db.lastError().text());
+    auto deadline = std::chrono::steady_clock::now() + readLimit;
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        sqlite3_progress_handler(*static_cast<sqlite3 *const *>(handle.constData()), 1000, pastDeadline, &deadline);
     std::vector<std::string> words;
     readTables(db, words);
     return words;
