@@ -90,6 +90,23 @@ private slots:
         QTest::newRow("--dictionary, missing file")
             << QStringList{"--dictionary", "@missing.mdb"} << true << keepsRunning << ""
             << "missing.mdb\" nije pronadjen.";
+        // The best words of twelve letters, from the dictionary chosen: its words only.
+        const QString best = QStringLiteral("PRELISTAVATI\n");
+        QTest::newRow("--best") << QStringList{"--dictionary", "@good.mdb", "--best", "PRELISTAVATI"} << false << 0
+                                << best << "";
+        QTest::newRow("--best, small letters") << QStringList{"--best", "prelistavati", "--dictionary", "@good.mdb"}
+                                               << false << 0 << best << "";
+        QTest::newRow("--best, no word") << QStringList{"--dictionary", "@good.mdb", "--best", "QQQQQQQQQQQQ"} << false
+                                         << 0 << "" << "";
+        QTest::newRow("--best, eleven letters") << QStringList{"--best", "PRELISTAVCI"} << false << 2 << ""
+                                                << "tacno 12 slova";
+        QTest::newRow("--best, a letter outside A-Z")
+            << QStringList{"--best", "PRELISTAVCI\u010d"} << false << 2 << "" << "tacno 12 slova";
+        QTest::newRow("--best, a digit") << QStringList{"--best", "PRELISTAVCI1"} << false << 2 << "" << "tacno 12 slova";
+        QTest::newRow("--best, missing letters") << QStringList{"--best"} << false << 2 << "" << usage;
+        QTest::newRow("--best, missing dictionary")
+            << QStringList{"--dictionary", "@missing.mdb", "--best", "PRELISTAVCIT"} << false << 1 << ""
+            << "missing.mdb\" nije pronadjen.";
         QTest::newRow("--dictionary, broken file")
             << QStringList{"--dictionary", "@bad.mdb"} << true << keepsRunning << "" << "bad.mdb\" ne moze da se koristi";
     }
@@ -106,7 +123,10 @@ private slots:
         }
         const Run run = runProgram(arguments, display, dir_.filePath(QStringLiteral("data")));
         QVERIFY2(run.status == status, qPrintable(QStringLiteral("exit %1: %2").arg(run.status).arg(run.err)));
-        QVERIFY2(run.out.contains(out), qPrintable(run.out));
+        if (out.isEmpty() || out.endsWith(QLatin1Char('\n')))
+            QCOMPARE(run.out, out);
+        else
+            QVERIFY2(run.out.contains(out), qPrintable(run.out));
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
     }
 

@@ -77,6 +77,7 @@ void Game::newGame()
     revealed_ = 0;
     flickerLetter_ = 0;
     answer_.clear();
+    acceptedWord_.clear();
     shownComputerWord_.clear();
     clockTicks_ = 0;
     barTicks_ = 0;
@@ -145,6 +146,7 @@ void Game::verdict()
         // Full stops make texts of 13 to 15 characters, longer than any word: no lookup.
         if (length <= slotCount && words_.contains(answer_)) {
             points_ = pointsPerLetter * length - barTicks_;
+            acceptedWord_ = answer_;
             setInfo(Message::accepted);
         } else {
             points_ = 0;
@@ -178,6 +180,13 @@ void Game::clockTick()
         }
     }
     notify();
+}
+
+std::optional<std::vector<BestWord>> Game::bestWords(const Solver &solver) const
+{
+    if (!roundOver())
+        return std::nullopt;
+    return selectBestWords(solver.solve(letters_), computerWord_, acceptedWord_, elapsedAtEnd());
 }
 
 void Game::clearMessage()

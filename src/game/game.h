@@ -2,10 +2,13 @@
 
 #include "random_source.h"
 #include "slots.h"
+#include "solver.h"
 #include "word_source.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kodrevina {
 
@@ -94,6 +97,16 @@ public:
     // upper-cased after a verdict and as stored after the time-out.
     const std::string &shownComputerWord() const { return shownComputerWord_; }
 
+    // Whether the round is over: judged, or the time ran out.
+    bool roundOver() const { return phase_ == Phase::judged || phase_ == Phase::timedOut; }
+    // The seconds the round's verdict came at (the clock stops there), 60 when time ran out.
+    int elapsedAtEnd() const { return phase_ == Phase::timedOut ? answerTicks : clockTicks_; }
+    // The longest words the twelve letters allowed, as the list after the round shows them,
+    // each with the points it would have scored at elapsedAtEnd(), the computer's word and
+    // the player's last accepted word marked. Nothing while the round is on, so they can
+    // never help the player during it.
+    std::optional<std::vector<BestWord>> bestWords(const Solver &solver) const;
+
 private:
     void setInfo(Message inf);
     void enter(Phase phase);
@@ -111,6 +124,7 @@ private:
     std::string computerWord_;
     std::string shownComputerWord_;
     std::string answer_;
+    std::string acceptedWord_; // the last word this round accepted
     int clockTicks_ = 0;
     int barTicks_ = 0;
     int points_ = 0;

@@ -1,18 +1,21 @@
 #include "form1.h"
 
 #include "answer_validator.h"
+#include "best_words_window.h"
 #include "button_label.h"
 #include "widget_style.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QWindow>
+#include <QtConcurrent>
 
 #include <cstdio>
 
@@ -138,10 +141,21 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
             &QShortcut::activated, this, &Form1::lblNova_Click);
     connect(standardShortcut(this, "shortcutIzlaz", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QShortcut::activated, this, &Form1::lblIzlaz_Click);
+    // The round's best words: F2, or a click on the computer's word, once the round is over.
+    // The box is disabled, so its clicks are seen through a filter.
+    auto *bestWords = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    bestWords->setObjectName(QStringLiteral("shortcutNajduze"));
+    bestWords->setContext(Qt::WindowShortcut);
+    bestWords->setAutoRepeat(false);
+    connect(bestWords, &QShortcut::activated, this, &Form1::showBestWords);
+    txtNajduza->installEventFilter(this);
+    connect(&preparing_, &QFutureWatcher<Prepared>::finished, this, &Form1::bestWordsReady);
 }
 
 Form1::~Form1()
 {
+    // The words' reading holds nothing of the window's; it is waited for, not cut short.
+    preparing_.waitForFinished();
     // The controls call into the game to the last (the answer box asks its validator as it
     // loses the focus), so they go while the game still exists.
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
@@ -267,6 +281,45 @@ void Form1::Vreme_Timer() { play([this] { game_->clockTick(); }); }
 
 void Form1::infoTimer_Timer() { play([this] { game_->clearMessage(); }); }
 
+void Form1::txtNajduza_Click() { showBestWords(); }
+
+void Form1::prepareBestWords(WordsReader readWords)
+{
+    preparing_.setFuture(QtConcurrent::run([readWords = std::move(readWords)] {
+        Prepared prepared;
+        try {
+            prepared.solver = std::make_shared<const kodrevina::Solver>(readWords());
+        } catch (const kodrevina::WordSourceError &error) {
+            prepared.failure = QString::fromStdString(error.what());
+            qCWarning(lcWindow).noquote() << prepared.failure << QString::fromStdString(error.detail());
+        }
+        return prepared;
+    }));
+}
+
+void Form1::bestWordsReady()
+{
+    prepared_ = preparing_.result();
+    if (najduzeReci && najduzeReci->isVisible())
+        showBestWords();
+}
+
+void Form1::showBestWords()
+{
+    if (!game_->roundOver())
+        return;
+    if (!najduzeReci)
+        najduzeReci = new BestWordsWindow(this);
+    if (prepared_.solver)
+        najduzeReci->showWords(*game_->bestWords(*prepared_.solver));
+    else if (!prepared_.failure.isEmpty())
+        najduzeReci->showFailure(prepared_.failure);
+    else
+        najduzeReci->showWaiting();
+    if (!najduzeReci->isVisible())
+        najduzeReci->openBeside();
+}
+
 void Form1::showEvent(QShowEvent *event)
 {
     // Key preview: every key of the window passes its native window before the control
@@ -279,6 +332,12 @@ void Form1::showEvent(QShowEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == txtNajduza && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && txtNajduza->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        txtNajduza_Click();
+        return true;
+    }
     if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // A held key repeats its release; only the real one counts.
@@ -315,6 +374,13 @@ void Form1::gameChanged(Change changes)
         txtInput->setText(QString::fromStdString(game.answer()));
     if (has(changes, Change::computerWord))
         txtNajduza->setText(QString::fromStdString(game.shownComputerWord()));
+    if (has(changes, Change::phase))
+        txtNajduza->setToolTip(game.roundOver() ? QStringLiteral("Najduze reci od ovih slova: klik ili F2") : QString());
+    // A new game ends the view of the last one; a further verdict brings it up to date.
+    if (najduzeReci && has(changes, Change::newGame))
+        najduzeReci->close();
+    else if (najduzeReci && najduzeReci->isVisible() && has(changes, Change::points))
+        showBestWords();
     if (has(changes, Change::points))
         lblPoeni->setText(QString::number(game.points()));
     if (has(changes, Change::message)) {

@@ -2,12 +2,17 @@
 
 #include "game.h"
 
+#include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+class BestWordsWindow;
 class ButtonLabel;
 class QFrame;
 class QKeyEvent;
@@ -34,6 +39,11 @@ public:
 
     const kodrevina::Game &game() const { return *game_; }
 
+    // Reads the words for the best words of a round on another thread, so the window stays
+    // responsive; a player who asks before they are ready sees them once they are.
+    using WordsReader = std::function<std::vector<std::string>()>;
+    void prepareBestWords(WordsReader readWords);
+
     // Tells the player why the dictionary cannot serve: a message box and the same text on
     // stderr, the database's own words in the log.
     static void reportFailure(const kodrevina::WordSourceError &error, QWidget *parent = nullptr);
@@ -54,6 +64,11 @@ private:
     void Timor_Timer();
     void Vreme_Timer();
     void infoTimer_Timer();
+    void txtNajduza_Click();
+
+    // The best words of the round, once it is over: opened, or brought up to date.
+    void showBestWords();
+    void bestWordsReady();
 
     template <typename Action> void play(Action action);
     void gameChanged(kodrevina::Change changes) override;
@@ -79,6 +94,14 @@ private:
     QTimer Timor;
     QTimer Vreme;
     QTimer infoTimer;
+
+    BestWordsWindow *najduzeReci = nullptr;
+    struct Prepared {
+        std::shared_ptr<const kodrevina::Solver> solver;
+        QString failure;
+    };
+    QFutureWatcher<Prepared> preparing_;
+    Prepared prepared_;
 
     bool failed_ = false;
 };

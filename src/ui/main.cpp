@@ -1,10 +1,13 @@
+#include "best_words_command.h"
 #include "dictionary_location.h"
 #include "form1.h"
 #include "run_game.h"
 #include "startup_probe.h"
+#include "word_reader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,6 +94,15 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    if (parser.isSet(options.best)) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return kodrevina::printBestWords(parser.value(options.best), [&] {
+            const auto dictionary = kodrevina::openDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
+            return kodrevina::readDictionaryWords(dictionary->path());
+        }, out, err);
+    }
+
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
@@ -104,6 +116,8 @@ int main(int argc, char *argv[])
         Form1::reportFailure(error);
         return 1;
     }
+    const QString path = conn->path();
     return kodrevina::runGame(std::move(conn),
-                              std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()));
+                              std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()),
+                              [path] { return kodrevina::readDictionaryWords(path); });
 }

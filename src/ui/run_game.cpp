@@ -9,7 +9,8 @@
 
 namespace kodrevina {
 
-int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random)
+int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
+            std::function<std::vector<std::string>()> allWords)
 {
     std::optional<WordSourceError> failure;
     {
@@ -24,6 +25,8 @@ int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> ran
             startupProbe::mark("game drawn");
             // With kodrevina.startup on, logs when the frame showing the first game is painted.
             startupProbe::watch(&form);
+            if (allWords)
+                form.prepareBestWords(std::move(allWords));
             return QApplication::exec();
         }
     }

@@ -3,12 +3,18 @@
 #include "random_source.h"
 #include "word_source.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kodrevina {
 
 // Opens the window on these words, plays until it closes and returns the exit status: 0, or
 // 1 when the words fail, at start-up (the window is gone before the message shows) or later.
-int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random);
+// allWords, when given, reads every word for the round's best words; it runs on another
+// thread once the first game is drawn.
+int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
+            std::function<std::vector<std::string>()> allWords = {});
 
 } // namespace kodrevina

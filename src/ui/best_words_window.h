@@ -1,0 +1,34 @@
+#pragma once
+
+#include "solver.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QTreeWidget;
+
+// The companion window of the game's: the longest words the round's twelve letters allowed,
+// each with its length and the points it would have scored, the computer's word and the
+// player's accepted word marked. A list a screen reader reads by name; the keyboard moves in
+// it, Escape closes it.
+class BestWordsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit BestWordsWindow(QWidget *gameWindow);
+
+    // Until the words are ready: a line that says so, and an empty list.
+    void showWaiting();
+    void showWords(const std::vector<kodrevina::BestWord> &words);
+    // When the words cannot be had: why, in the player's words.
+    void showFailure(const QString &message);
+
+    // Opens it beside the game's window (to its right, else to its left), inside the screen.
+    void openBeside();
+
+private:
+    QWidget *gameWindow_;
+    QLabel *heading_;
+    QTreeWidget *list_;
+};

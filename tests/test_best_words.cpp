@@ -1,0 +1,181 @@
+// The round's best words in the window: F2 or a click on the computer's word opens them once
+// the round is over and never before; they show length, points and marks; Nova and Escape
+// close them; asked for before they are ready, they come when they are.
+
+#include "best_words_window.h"
+#include "window_fixture.h"
+
+#include <QSemaphore>
+#include <QTreeWidget>
+#include <QtTest>
+
+using kodrevina::Phase;
+using testing::Window;
+
+Q_DECLARE_METATYPE(kodrevina::Phase)
+
+namespace {
+
+// The slots read N A P R E D O V A N J E; these are the words the solver knows. ZEBRA does not
+// fit the slots.
+std::vector<std::string> knownWords()
+{
+    return {"napredovanje", "Napred", "pravda", "kompjuter", "rad", "ovan", "zebra", "napred"};
+}
+
+// The window with the best words prepared; optionally held back until released.
+struct BestWordsGame : Window {
+    QSemaphore *gate = nullptr;
+
+    explicit BestWordsGame(QSemaphore *held = nullptr) : gate(held)
+    {
+        form->prepareBestWords([held] {
+            if (held)
+                held->acquire();
+            return knownWords();
+        });
+    }
+    BestWordsWindow *view() const { return form->findChild<BestWordsWindow *>(); }
+    bool viewShown() const { return view() && view()->isVisible(); }
+    // Each row as "WORD length points marks".
+    QStringList rows() const
+    {
+        QStringList result;
+        const auto *list = view()->findChild<QTreeWidget *>();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list->topLevelItem(i);
+            result << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(QLatin1Char(' ')).trimmed();
+        }
+        return result;
+    }
+    void reach(Phase phase) const
+    {
+        if (phase == Phase::drawn)
+            return;
+        if (phase == Phase::revealing) {
+            click("lblStartStop");
+            return;
+        }
+        revealAll();
+        QVERIFY(fireClock(7));
+        keys(QStringLiteral("napred"));
+        if (phase == Phase::judged)
+            key(Qt::Key_Return);
+        else if (phase == Phase::timedOut)
+            QVERIFY(fireClock(kodrevina::Game::answerTicks - 7));
+    }
+};
+
+} // namespace
+
+class BestWordsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+
+    void onlyOnceTheRoundIsOver_data()
+    {
+        QTest::addColumn<Phase>("phase");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("drawn, F2") << Phase::drawn << false << false;
+        QTest::newRow("revealing, F2") << Phase::revealing << false << false;
+        QTest::newRow("answering, F2") << Phase::answering << false << false;
+        QTest::newRow("answering, click") << Phase::answering << true << false;
+        QTest::newRow("judged, F2") << Phase::judged << false << true;
+        QTest::newRow("judged, click") << Phase::judged << true << true;
+        QTest::newRow("timed out, F2") << Phase::timedOut << false << true;
+        QTest::newRow("timed out, click") << Phase::timedOut << true << true;
+    }
+    void onlyOnceTheRoundIsOver()
+    {
+        QFETCH(Phase, phase);
+        QFETCH(bool, byClick);
+        QFETCH(bool, opens);
+        BestWordsGame w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.reach(phase);
+        QCOMPARE(w.game().phase(), phase);
+        // The tooltip names the way in only when there is one.
+        QCOMPARE(w.find("txtNajduza")->toolTip().contains(QLatin1String("F2")), opens);
+        if (byClick)
+            QTest::mouseClick(w.find("txtNajduza"), Qt::LeftButton);
+        else
+            w.key(Qt::Key_F2);
+        QTRY_COMPARE(w.viewShown(), opens);
+        if (!opens)
+            QVERIFY(!w.view());
+    }
+
+    // After a verdict the points are those of its time (7 s); after the time-out those of 60 s.
+    void listsAndMarks_data()
+    {
+        QTest::addColumn<Phase>("phase");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("accepted at 7 s") << Phase::judged
+                                        << QStringList{"NAPREDOVANJE 12 113 racunar", "NAPRED 6 53 vasa rec",
+                                                       "PRAVDA 6 53", "OVAN 4 33", "RAD 3 23"};
+        QTest::newRow("time ran out") << Phase::timedOut
+                                      << QStringList{"NAPREDOVANJE 12 60 racunar", "NAPRED 6 0", "PRAVDA 6 0",
+                                                     "OVAN 4 -20", "RAD 3 -30"};
+    }
+    void listsAndMarks()
+    {
+        QFETCH(Phase, phase);
+        QFETCH(QStringList, rows);
+        BestWordsGame w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.reach(phase);
+        w.key(Qt::Key_F2);
+        QTRY_COMPARE(w.rows(), rows);
+        // Beside the game's window, not over it.
+        QVERIFY(!w.view()->frameGeometry().intersects(w.form->frameGeometry()));
+        auto *list = w.view()->findChild<QTreeWidget *>();
+        QCOMPARE(list->accessibleName(), QStringLiteral("Najduze reci"));
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+    }
+
+    void closes_data()
+    {
+        QTest::addColumn<bool>("byNova");
+        QTest::newRow("Nova") << true;
+        QTest::newRow("Escape") << false;
+    }
+    void closes()
+    {
+        QFETCH(bool, byNova);
+        BestWordsGame w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.reach(Phase::judged);
+        w.key(Qt::Key_F2);
+        QTRY_VERIFY(w.viewShown());
+        if (byNova) {
+            testing::queueNewGame(*w.random, 9, 0, 1, "BCD");
+            w.click("lblNova");
+        } else {
+            QVERIFY(QTest::qWaitForWindowActive(w.view()));
+            QTest::keyClick(w.view()->windowHandle(), Qt::Key_Escape);
+        }
+        QVERIFY(!w.viewShown());
+        QVERIFY(w.form->isVisible());
+    }
+
+    void waitsForTheWords()
+    {
+        QSemaphore gate;
+        BestWordsGame w(&gate);
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.reach(Phase::judged);
+        w.key(Qt::Key_F2);
+        QVERIFY(w.viewShown());
+        QCOMPARE(w.rows(), QStringList());
+        // The game goes on meanwhile.
+        w.keys(QStringLiteral("ovan"));
+        gate.release();
+        QTRY_COMPARE(w.rows().size(), 5);
+    }
+};
+
+QTEST_MAIN(BestWordsTest)
+#include "test_best_words.moc"
