@@ -63,6 +63,9 @@ class TestPlay : public QObject {
 private slots:
     void revealAllTwelve();
 
+    void bestWordsOnlyOnceTheRoundIsOver_data();
+    void bestWordsOnlyOnceTheRoundIsOver();
+
     void scoring_data();
     void scoring();
     void wordAfterShortEnter_data();
@@ -522,6 +525,42 @@ void TestPlay::observerHearsWhatChanged()
         if (kodrevina::has(changes, Change(bit)))
             QVERIFY2(g.observer.saw(Change(bit)), qPrintable(QStringLiteral("change 0x%1 not named").arg(bit, 0, 16)));
     }
+}
+
+void TestPlay::bestWordsOnlyOnceTheRoundIsOver_data()
+{
+    QTest::addColumn<Phase>("phase");
+    QTest::addColumn<QStringList>("words");
+    // Answering: NE typed, five ticks gone; judged: NE accepted at 5 s; timed out: at 60 s.
+    QTest::newRow("drawn") << Phase::drawn << QStringList();
+    QTest::newRow("revealing") << Phase::revealing << QStringList();
+    QTest::newRow("answering") << Phase::answering << QStringList();
+    QTest::newRow("judged") << Phase::judged
+                            << QStringList{"NEZABORAVNIK 115 computer", "ZABORAVNI 85", "NE 15 player"};
+    QTest::newRow("timed out") << Phase::timedOut << QStringList{"NEZABORAVNIK 60 computer", "ZABORAVNI 30", "NE -40"};
+}
+
+void TestPlay::bestWordsOnlyOnceTheRoundIsOver()
+{
+    QFETCH(Phase, phase);
+    QFETCH(QStringList, words);
+    ScriptedGame g;
+    const kodrevina::Solver solver({"ne", "zaboravni", "Nezaboravnik", "kuca"});
+    g.reach(phase);
+    const auto best = g.game.bestWords(solver);
+    QCOMPARE(best.has_value(), !words.isEmpty());
+    if (!best)
+        return;
+    QStringList shown;
+    for (const kodrevina::BestWord &word : *best) {
+        QString row = QStringLiteral("%1 %2").arg(QString::fromStdString(word.word)).arg(word.points);
+        if (word.computerWord)
+            row += QStringLiteral(" computer");
+        if (word.playerWord)
+            row += QStringLiteral(" player");
+        shown << row;
+    }
+    QCOMPARE(shown, words);
 }
 
 QTEST_APPLESS_MAIN(TestPlay)
