@@ -11,6 +11,7 @@
 //
 // A shot is a function returning the image and a row in `shots` below.
 
+#include "best_words_window.h"
 #include "form1.h"
 #include "scripted.h"
 
@@ -23,6 +24,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -142,8 +144,27 @@ struct Shot {
     QImage (*take)();
 };
 
+// The round's best words after ZABORAVNI was accepted, opened with F2: words of the shipped
+// dictionary that the slots allow, written out here so the picture needs no dictionary.
+QImage bestWords()
+{
+    Round round;
+    round.form().prepareBestWords([] {
+        return std::vector<std::string>{"nezaboravnik", "ekranizovan", "nezaboravni", "brankovina", "kavernozni",
+                                        "anaerobik",    "anaerobni",   "ankerovan",   "brezovina",  "ebanovina",
+                                        "konzervni",    "naobrazen",   "zaboravni",   "zaborav",    "ne"};
+    });
+    round.play(QStringLiteral("zaboravni"));
+    round.key(Qt::Key_F2);
+    auto *view = round.form().findChild<BestWordsWindow *>();
+    if (!view || !QTest::qWaitFor([view] { return view->findChild<QTreeWidget *>()->topLevelItemCount() > 0; }))
+        qFatal("the best words did not show");
+    return grabbed(*view);
+}
+
 const Shot shots[] = {
     {"kodrevina-1.png", "the window after an accepted word", acceptedWord},
+    {"kodrevina-2.png", "the round's best words, opened with F2", bestWords},
 };
 
 bool save(const QImage &image, const QString &path, QTextStream &err)
