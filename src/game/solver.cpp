@@ -249,7 +249,7 @@ std::vector<std::string_view> Solver::solve(std::string_view letters) const
             given |= 1u << letter;
         }
     }
-    if (entries_.empty())
+    if (wordCount() == 0)
         return {};
 
     // The parts whose common letters are all given, from none of them up to all (so memory
