@@ -182,7 +182,6 @@ void BM_Solve(benchmark::State &state)
         benchmark::DoNotOptimize(words.data());
     }
     state.counters["words"] = static_cast<double>(found) / static_cast<double>(state.iterations());
-
 }
 BENCHMARK(BM_Solve)->Unit(benchmark::kMicrosecond)->Repetitions(9)->DisplayAggregatesOnly();
 
