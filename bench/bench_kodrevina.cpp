@@ -3,6 +3,7 @@
 
 #include "answer_validator.h"
 #include "bare_window.h"
+#include "median_reporter.h"
 #include "form1.h"
 #include "game.h"
 #include "sql_dictionary.h"
@@ -360,37 +361,8 @@ BENCHMARK(BM_WindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->
 // ---------------------------------------------------------------------------------------
 // The summary: each figure beside its target.
 
-double nanoseconds(const benchmark::BenchmarkReporter::Run &run)
-{
-    double scale = 1;
-    switch (run.time_unit) {
-    case benchmark::kNanosecond: scale = 1; break;
-    case benchmark::kMicrosecond: scale = 1e3; break;
-    case benchmark::kMillisecond: scale = 1e6; break;
-    case benchmark::kSecond: scale = 1e9; break;
-    }
-    return run.GetAdjustedRealTime() * scale;
-}
-
-class SummaryReporter final : public benchmark::ConsoleReporter {
+class SummaryReporter final : public MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single)
-                continue;
-            benchmark::BenchmarkName name = run.run_name;
-            name.repetitions.clear();
-            name.time_type.clear();
-            results_[name.str()] = run;
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -401,53 +373,48 @@ public:
         for (const int length : {2, 8, 12}) {
             for (const int stored : {1, 0}) {
                 const std::string args = "/len:" + std::to_string(length) + "/stored:" + std::to_string(stored);
-                const auto lookup = results_.find("BM_Contains" + args);
-                const auto walk = results_.find("BM_WalkContains" + args);
-                if (lookup == results_.end() || walk == results_.end())
+                const Run *lookup = find("BM_Contains" + args);
+                const Run *walk = find("BM_WalkContains" + args);
+                if (!lookup || !walk)
                     continue;
-                const double us = nanoseconds(lookup->second) / 1e3;
-                const double ratio = nanoseconds(walk->second) / nanoseconds(lookup->second);
+                const double us = nanoseconds(*lookup) / 1e3;
+                const double ratio = nanoseconds(*walk) / nanoseconds(*lookup);
                 std::fprintf(out, "  contains, %2d letters, %-11s %7.2f us [<= 20 us] %-6s walk %9.1f us: %6.0fx [>= 100x] %s\n",
-                             length, stored ? "stored" : "not stored", us, verdict(us <= 20), nanoseconds(walk->second) / 1e3,
+                             length, stored ? "stored" : "not stored", us, verdict(us <= 20), nanoseconds(*walk) / 1e3,
                              ratio, verdict(ratio >= 100));
             }
         }
         for (const char *args : {"/letIn:1", "/letIn:0"}) {
-            const auto key = results_.find(std::string("BM_Keystroke") + args);
+            const Run *key = find(std::string("BM_Keystroke") + args);
             const bool letIn = args[7] == '1';
-            if (key != results_.end())
+            if (key)
                 std::fprintf(out, "  one keystroke, %-10s %9.3f us\n", letIn ? "let in" : "refused",
-                             nanoseconds(key->second) / (letIn ? 2 : 1) / 1e3);
+                             nanoseconds(*key) / (letIn ? 2 : 1) / 1e3);
         }
         line(out, "BM_ValidateWholeText", "validator, 12 letters", 1e3, "us", 0);
         line(out, "BM_WholeGame", "a whole game", 1e3, "us", 0);
-        const auto window = results_.find("BM_WindowFirstFrame");
-        if (window != results_.end()) {
-            const double ratio = window->second.counters.at("ratio").value;
+        if (const Run *window = find("BM_WindowFirstFrame")) {
+            const double ratio = window->counters.at("ratio").value;
             std::fprintf(out, "  window to first frame     %9.3f ms, bare window %.3f ms: %.3fx [<= 1.15x] %s\n",
-                         nanoseconds(window->second) / 1e6, window->second.counters.at("bare_ms").value, ratio,
+                         nanoseconds(*window) / 1e6, window->counters.at("bare_ms").value, ratio,
                          verdict(ratio <= 1.15));
-            std::fprintf(out, "  window with its game drawn %8.3f ms\n", window->second.counters.at("ready_ms").value);
+            std::fprintf(out, "  window with its game drawn %8.3f ms\n", window->counters.at("ready_ms").value);
         }
         std::fflush(out);
     }
 
 private:
-    static const char *verdict(bool met) { return met ? "met" : "MISSED"; }
-
     void line(std::FILE *out, const std::string &name, const char *what, double scale, const char *unit, double target)
     {
-        const auto found = results_.find(name);
-        if (found == results_.end())
+        const Run *found = find(name);
+        if (!found)
             return;
-        const double value = nanoseconds(found->second) / scale;
+        const double value = nanoseconds(*found) / scale;
         if (target > 0)
             std::fprintf(out, "  %-25s %9.3f %s [<= %g %s] %s\n", what, value, unit, target, unit, verdict(value <= target));
         else
             std::fprintf(out, "  %-25s %9.3f %s\n", what, value, unit);
     }
-
-    std::map<std::string, Run> results_;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 // one by one, and the resident memory the ready solver adds.
 // Run: build/kodrevina-bench-solver   (the summary at the end sets each figure beside its target)
 
+#include "resident_memory.h"
+#include "median_reporter.h"
 #include "solver.h"
 #include "sql_dictionary.h"
 #include "word_reader.h"
@@ -45,18 +47,7 @@ std::vector<std::string> readShipped()
     }
 }
 
-// Resident memory in KiB, from /proc/self/status; -1 where there is none.
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using testing::residentKiB;
 
 // The baseline: the distinct words upper-cased in the order the solver answers, each one's
 // letter counts compared with the letters'.
@@ -229,33 +220,8 @@ Memory memory;
 // ---------------------------------------------------------------------------------------
 // The summary: each figure beside its target.
 
-double nanoseconds(const benchmark::BenchmarkReporter::Run &run)
-{
-    double scale = 1;
-    switch (run.time_unit) {
-    case benchmark::kNanosecond: scale = 1; break;
-    case benchmark::kMicrosecond: scale = 1e3; break;
-    case benchmark::kMillisecond: scale = 1e6; break;
-    case benchmark::kSecond: scale = 1e9; break;
-    }
-    return run.GetAdjustedRealTime() * scale;
-}
-
-class SummaryReporter final : public benchmark::ConsoleReporter {
+class SummaryReporter final : public MedianReporter {
 public:
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run &run : reports) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single)
-                results_[run.run_name.function_name] = run;
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
@@ -296,16 +262,6 @@ public:
         std::fflush(out);
     }
 
-private:
-    static const char *verdict(bool met) { return met ? "met" : "MISSED"; }
-
-    const Run *find(const std::string &name) const
-    {
-        const auto found = results_.find(name);
-        return found == results_.end() ? nullptr : &found->second;
-    }
-
-    std::map<std::string, Run> results_;
 };
 
 } // namespace

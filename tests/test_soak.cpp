@@ -3,6 +3,7 @@
 // elapsed time of the clock, and the process must not grow or leak (the asan preset runs
 // LeakSanitizer over it).
 
+#include "resident_memory.h"
 #include "game.h"
 #include "open_for_test.h"
 
@@ -34,19 +35,7 @@ constexpr int checkpoint = 1'000;
 // 64 bytes a game comes to 9,000 * 64 bytes = 562 KiB and fails; so does anything larger.
 constexpr long growthMarginKiB = 512;
 
-// Resident memory in KiB, from /proc/self/status; -1 where there is none.
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    // Files in /proc report no size, so the text is read whole rather than line by line.
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
+using testing::residentKiB;
 
 // Whether resident memory says anything about leaks here. AddressSanitizer holds freed
 // memory back in its quarantines, the global one (up to 256 MB) and one for each thread
