@@ -73,6 +73,26 @@ void runSql(const QString &path, const QStringList &statements)
 using FileAction = std::function<void(const QString &path)>;
 using Play = std::function<void(SqlDictionary &dictionary)>;
 
+// A file of the shared words in which the tables given are views that never end, each row
+// the text of row (an SQL expression of the row's number x).
+FileAction withEndless(const QList<int> &tables, const QString &row)
+{
+    return [=](const QString &path) {
+        QList<std::pair<int, QVariant>> rows;
+        for (const QString &word : baseWords)
+            rows.append({static_cast<int>(word.size()), word});
+        writeForeignFile(path, rows);
+        QStringList statements;
+        for (const int table : tables)
+            statements << QStringLiteral("DROP TABLE \"%1\"").arg(table)
+                       << QStringLiteral("CREATE VIEW \"%1\" AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+                                         " SELECT %2 AS Reci FROM c")
+                              .arg(table)
+                              .arg(row);
+        runSql(path, statements);
+    };
+}
+
 std::set<std::string> allDrawn(SqlDictionary &dictionary, int length)
 {
     std::set<std::string> drawn;
@@ -104,6 +124,7 @@ private slots:
     void membership_data();
     void membership();
     void foreignFileAnswersAsOurs();
+    void closesWhileReadingAhead();
     void oneWordTable();
     void lookupWithoutTable();
     void drawBeyondCountFails();
@@ -193,17 +214,45 @@ void DictionaryTest::foreignFileAnswersAsOurs()
     writeForeignFile(foreign, rows);
 
     auto ours = writeAndOpen(baseWords);
-    QString problem;
-    auto theirs = testing::openFile(foreign, &problem);
-    QVERIFY2(ours && theirs, qPrintable(problem));
-
-    for (int n = 8; n <= 12; ++n) {
-        QCOMPARE(theirs->count(n), ours->count(n));
-        QCOMPARE(allDrawn(*theirs, n), allDrawn(*ours, n));
+    QVERIFY(ours);
+    // Both files read ahead by the dictionary's thread, and read by the draws themselves.
+    for (const auto prefetch : {SqlDictionary::Prefetch::draws, SqlDictionary::Prefetch::none}) {
+        std::unique_ptr<SqlDictionary> theirs;
+        std::unique_ptr<SqlDictionary> oursAgain;
+        try {
+            theirs = SqlDictionary::open(foreign, prefetch);
+            oursAgain = SqlDictionary::open(ours->path(), prefetch);
+        } catch (const kodrevina::WordSourceError &error) {
+            QFAIL(error.what());
+        }
+        for (int n = 8; n <= 12; ++n) {
+            QCOMPARE(theirs->count(n), ours->count(n));
+            QCOMPARE(allDrawn(*theirs, n), allDrawn(*ours, n));
+            QCOMPARE(allDrawn(*oursAgain, n), allDrawn(*ours, n));
+        }
+        // Candidates as the game makes them: capitals and full stops.
+        for (const char *candidate : {"ABECEDAR", "KUCA", "COKOLADA", "AB.DEFGH", "RAD", "TRINAESTSLOV"})
+            QCOMPARE(theirs->contains(candidate), ours->contains(candidate));
     }
-    // Candidates as the game makes them: capitals and full stops.
-    for (const char *candidate : {"ABECEDAR", "KUCA", "COKOLADA", "AB.DEFGH", "RAD", "TRINAESTSLOV"})
-        QCOMPARE(theirs->contains(candidate), ours->contains(candidate));
+}
+
+void DictionaryTest::closesWhileReadingAhead()
+{
+    // Every table a game draws from goes on for ever: the dictionary is closed while its
+    // thread is still reading them, stops it, and waits for it.
+    const QString file = path(QStringLiteral("kodrevina.mdb"));
+    withEndless({8, 9, 10, 11, 12}, QStringLiteral("'abecedar'"))(file);
+    if (QTest::currentTestFailed())
+        return;
+    QString problem;
+    auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    dictionary.reset();
+    // And once a draw of a length the thread is reading has failed.
+    dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, dictionary->count(8));
+    dictionary.reset();
 }
 
 void DictionaryTest::oneWordTable()
@@ -274,23 +323,12 @@ void DictionaryTest::failsInPlay_data()
 
     // Queries that never end are stopped after a while, with an error instead of a window
     // that no longer answers. An endless table whose first row is a word passes the start-up
-    // checks and fails when a game first draws from it.
-    const QString endless = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)");
-    const auto withEndless = [endless](int table, const QString &row) {
-        return [=](const QString &path) {
-            QList<std::pair<int, QVariant>> rows;
-            for (const QString &word : baseWords)
-                rows.append({static_cast<int>(word.size()), word});
-            writeForeignFile(path, rows);
-            runSql(path, {QStringLiteral("DROP TABLE \"%1\"").arg(table),
-                          QStringLiteral("CREATE VIEW \"%1\" AS %2 SELECT %3 AS Reci FROM c").arg(table).arg(endless, row)});
-        };
-    };
+    // checks and fails when a game first draws from it (read ahead or not).
     QTest::newRow("table 3 an endless view, a three-letter word looked up")
-        << FileAction(withEndless(3, QStringLiteral("'abc' || x"))) << nothing << FileAction()
+        << withEndless({3}, QStringLiteral("'abc' || x")) << nothing << FileAction()
         << Play([](SqlDictionary &dictionary) { dictionary.contains("ABC"); }) << QStringLiteral("traje duze od");
     QTest::newRow("table 8 an endless view of words, an eight-letter word drawn")
-        << FileAction(withEndless(8, QStringLiteral("'abecedar'"))) << nothing << FileAction()
+        << withEndless({8}, QStringLiteral("'abecedar'")) << nothing << FileAction()
         << Play([](SqlDictionary &dictionary) { dictionary.wordAt(8, dictionary.count(8) - 1); })
         << QStringLiteral("traje duze od");
 
@@ -317,6 +355,40 @@ void DictionaryTest::failsInPlay_data()
         << written << lookUpEights << overwritten << lookUpEights << changed;
     QTest::newRow("changed in place by SQLite, then a length first drawn")
         << written << drawEights << changedBySqlite << drawTwelves << changed;
+
+    // A table damaged past the rows the checks at open read: found when a game first draws
+    // from it, whether its words were read ahead (the other lengths drawn first give the
+    // dictionary's thread the time to) or are read by the draw.
+    const FileAction damagedEights = [written](const QString &path) {
+        written(path);
+        qint64 page = 0;
+        qint64 pageSize = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            // The last page of the draw index in the index's order.
+            QVERIFY2(query.exec(QStringLiteral("SELECT pageno, pgsize FROM dbstat WHERE name = 'draw_8' AND pagetype = 'leaf'"
+                                               " ORDER BY path DESC LIMIT 1"))
+                         && query.next(),
+                     qPrintable(query.lastError().text()));
+            page = query.value(0).toLongLong();
+            pageSize = query.value(1).toLongLong();
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+        QFile file(path);
+        QVERIFY(page > 1 && file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
+        QCOMPARE(file.write(QByteArray(static_cast<int>(pageSize), '\xff')), pageSize);
+    };
+    const Play drawOthers = [](SqlDictionary &dictionary) {
+        for (int n = 9; n <= 12; ++n)
+            dictionary.wordAt(n, 0);
+    };
+    QTest::newRow("table 8 damaged past its first words, an eight-letter word drawn")
+        << damagedEights << drawOthers << FileAction() << drawEights << QStringLiteral("tabela 8 ne moze da se procita");
 }
 
 void DictionaryTest::failsInPlay()

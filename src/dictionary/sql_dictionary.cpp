@@ -19,8 +19,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <system_error>
+#include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +108,39 @@ QString moduleOf(const QString &sql)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// The CPU this thread runs on now, or -1.
+int currentCpu()
+{
+#if defined(__linux__)
+    return sched_getcpu();
+#else
+    return -1;
+#endif
+}
+
+// Makes the calling thread one that runs only on CPU time nothing else of the system wants,
+// so that it slows neither the window being built nor the X server showing it.
+// A new thread starts on the CPU of the thread that made it, and some schedulers (seen on a
+// virtual machine) leave it there for many milliseconds; still on the CPU it was made on,
+// the thread first moves once to another that the process may use, and is then left to the
+// scheduler.
+void runInBackground([[maybe_unused]] int openingCpu)
+{
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (openingCpu >= 0 && openingCpu < CPU_SETSIZE && sched_getcpu() == openingCpu
+        && pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) == 0) {
+        cpu_set_t others = allowed;
+        CPU_CLR(openingCpu, &others);
+        if (CPU_COUNT(&others) > 0 && pthread_setaffinity_np(pthread_self(), sizeof others, &others) == 0)
+            pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
+    }
+    const sched_param lowest{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest);
+#endif
+}
+
 } // namespace
 
 Q_LOGGING_CATEGORY(lcDictionary, "kodrevina.dictionary")
@@ -116,33 +153,34 @@ QString unusableDictionaryMessage(const QString &path, const QString &reason)
 // One call's time on the file: queries that run longer are stopped by onProgress.
 class SqlDictionary::Reading {
 public:
-    explicit Reading(SqlDictionary &dictionary) : dictionary_(dictionary), outer_(!dictionary.deadline_)
+    explicit Reading(ReadClock &clock) : clock_(clock), outer_(!clock.deadline)
     {
         if (outer_) {
-            dictionary_.timedOut_ = false;
-            dictionary_.deadline_ = std::chrono::steady_clock::now() + readLimit;
+            clock_.timedOut = false;
+            clock_.deadline = std::chrono::steady_clock::now() + readLimit;
         }
     }
     ~Reading()
     {
         if (outer_)
-            dictionary_.deadline_.reset();
+            clock_.deadline.reset();
     }
     Reading(const Reading &) = delete;
     Reading &operator=(const Reading &) = delete;
 
 private:
-    SqlDictionary &dictionary_;
+    ReadClock &clock_;
     bool outer_;
 };
 
-SqlDictionary::SqlDictionary(QByteArray path, QString connectionName)
-    : path_(std::move(path)), connectionName_(std::move(connectionName))
+SqlDictionary::SqlDictionary(QByteArray path, QString connectionName, Prefetch prefetch)
+    : path_(std::move(path)), connectionName_(std::move(connectionName)), prefetch_(prefetch)
 {
 }
 
 SqlDictionary::~SqlDictionary()
 {
+    stopPrefetch();
     for (Table &table : byLength_)
         table.lookup.reset();
     QSqlDatabase::database(connectionName_, false).close();
@@ -159,11 +197,11 @@ void SqlDictionary::fail(const QString &reason, const QString &detail) const
                           detail.toStdString());
 }
 
-void SqlDictionary::failQuery(int table, const QString &reason, const QString &detail) const
+void SqlDictionary::failQuery(const ReadClock &clock, int table, const QString &reason, const QString &detail) const
 {
     // A file changed under a query makes it fail in ways of its own ("malformed").
     checkUnchanged();
-    if (!timedOut_)
+    if (!clock.timedOut)
         fail(reason, detail);
     const QString what = table > 0 ? QStringLiteral("citanje tabele %1").arg(table) : QStringLiteral("citanje datoteke");
     fail(QStringLiteral("%1 traje duze od %2 s, pa je prekinuto.")
@@ -172,31 +210,45 @@ void SqlDictionary::failQuery(int table, const QString &reason, const QString &d
          detail);
 }
 
-int SqlDictionary::onProgress(void *dictionary)
+int SqlDictionary::onProgress(void *clock)
 {
-    auto *self = static_cast<SqlDictionary *>(dictionary);
-    if (self->deadline_ && std::chrono::steady_clock::now() > *self->deadline_) {
-        self->timedOut_ = true;
+    auto *self = static_cast<ReadClock *>(clock);
+    if (self->stop && self->stop->load(std::memory_order_relaxed))
+        return 1;
+    if (self->deadline && std::chrono::steady_clock::now() > *self->deadline) {
+        self->timedOut = true;
         return 1;
     }
     return 0;
 }
 
-std::unique_ptr<SqlDictionary> SqlDictionary::open(const QString &path) { return openEncoded(QFile::encodeName(path)); }
+std::unique_ptr<SqlDictionary> SqlDictionary::open(const QString &path, Prefetch prefetch)
+{
+    return openEncoded(QFile::encodeName(path), prefetch);
+}
 
-std::unique_ptr<SqlDictionary> SqlDictionary::openEncoded(const QByteArray &path)
+std::unique_ptr<SqlDictionary> SqlDictionary::openEncoded(const QByteArray &path, Prefetch prefetch)
 {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path.toStdString()), error);
     if (error)
         absolute = path.toStdString();
-    std::unique_ptr<SqlDictionary> dictionary(
-        new SqlDictionary(QByteArray::fromStdString(absolute.lexically_normal().native()), nextConnectionName()));
-    Reading reading(*dictionary);
+    std::unique_ptr<SqlDictionary> dictionary(new SqlDictionary(
+        QByteArray::fromStdString(absolute.lexically_normal().native()), nextConnectionName(), prefetch));
+    Reading reading(dictionary->clock_);
     dictionary->checkFile();
     dictionary->connect();
     dictionary->checkSchema();
     dictionary->checkUnchanged();
+    // Only a file that passed every check is read ahead; what fails there fails a draw.
+    if (dictionary->readerHandle_) {
+        try {
+            dictionary->reader_ = std::thread(&SqlDictionary::prefetchDraws, dictionary.get(), currentCpu());
+        } catch (const std::system_error &failure) {
+            // Without a thread every length is read when first drawn.
+            qCWarning(lcDictionary) << "no thread to read the words ahead:" << failure.what();
+        }
+    }
     return dictionary;
 }
 
@@ -282,8 +334,8 @@ void SqlDictionary::connect()
     // or any other file beside it. The path goes to SQLite as a URI of its bytes, so a name
     // that is not valid text is opened as it is spelled.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-    db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(path_.toPercentEncoding("/"))
-                       + QStringLiteral("?mode=ro&immutable=1"));
+    const QByteArray uri = "file:" + path_.toPercentEncoding("/") + "?mode=ro&immutable=1";
+    db.setDatabaseName(QString::fromLatin1(uri));
     if (!db.open())
         fail(QStringLiteral("datoteka ne moze da se otvori."), db.lastError().text());
     // The driver's own connection, to stop any query that runs too long. (Debian's Qt
@@ -293,7 +345,19 @@ void SqlDictionary::connect()
         handle_ = *static_cast<sqlite3 *const *>(handle.constData());
     if (!handle_)
         fail(QStringLiteral("SQLite upravljac za Qt ne daje svoju vezu s bazom."));
-    sqlite3_progress_handler(handle_, 1000, &SqlDictionary::onProgress, this);
+    sqlite3_progress_handler(handle_, 1000, &SqlDictionary::onProgress, &clock_);
+    // The reading thread's connection, opened as the driver's was and right after it, so
+    // that both see the same file. Qt's connections belong to the thread that made them;
+    // this one is SQLite's alone, and used by that thread only (besides sqlite3_interrupt,
+    // which may come from any thread), so it takes no lock on each call. Without it every
+    // length is read when first drawn.
+    constexpr int readerFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    if (prefetch_ == Prefetch::draws && sqlite3_threadsafe() != 0
+        && sqlite3_open_v2(uri.constData(), &readerHandle_, readerFlags, nullptr) != SQLITE_OK) {
+        qCWarning(lcDictionary) << "no connection to read the words ahead:" << sqlite3_errmsg(readerHandle_);
+        sqlite3_close(readerHandle_);
+        readerHandle_ = nullptr;
+    }
 }
 
 void SqlDictionary::checkSchema()
@@ -301,7 +365,7 @@ void SqlDictionary::checkSchema()
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     QSqlQuery tables(db);
     if (!tables.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'view')")))
-        failQuery(0, QStringLiteral("datoteka nije recnik."), tables.lastError().text());
+        failQuery(clock_, 0, QStringLiteral("datoteka nije recnik."), tables.lastError().text());
     QHash<QString, QString> virtualSql;
     while (tables.next()) {
         const QString name = tables.value(0).toString();
@@ -311,7 +375,7 @@ void SqlDictionary::checkSchema()
             virtualSql.insert(name, sql);
     }
     if (tables.lastError().isValid())
-        failQuery(0, QStringLiteral("datoteka nije recnik."), tables.lastError().text());
+        failQuery(clock_, 0, QStringLiteral("datoteka nije recnik."), tables.lastError().text());
     // SQLite reads a file cut inside its last page as if the missing bytes were zeros, so a
     // file shorter than the pages it declares would be played with whatever it has lost.
     QSqlQuery pages(db);
@@ -339,12 +403,12 @@ void SqlDictionary::checkSchema()
                              .arg(n)
                              .arg(module.size() <= 40 ? module : module.left(40) + QStringLiteral("...")),
                          detail);
-                failQuery(n, unreadable, detail);
+                failQuery(clock_, n, unreadable, detail);
             }
         }
         QSqlQuery columns(db);
         if (!columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableName(n))))
-            failQuery(n, unreadable, columns.lastError().text());
+            failQuery(clock_, n, unreadable, columns.lastError().text());
         bool hasReci = false;
         while (columns.next())
             hasReci = hasReci || columns.value(1).toString().compare(QLatin1String("Reci"), Qt::CaseInsensitive) == 0;
@@ -357,39 +421,23 @@ void SqlDictionary::checkSchema()
         QSqlQuery first(db);
         first.setForwardOnly(true);
         if (!first.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(tableName(n), drawable)))
-            failQuery(n, unreadable, first.lastError().text());
+            failQuery(clock_, n, unreadable, first.lastError().text());
         if (!first.next()) {
             if (first.lastError().isValid())
-                failQuery(n, unreadable, first.lastError().text());
+                failQuery(clock_, n, unreadable, first.lastError().text());
             fail(QStringLiteral("tabela %1 nema nijednu rec.").arg(n));
         }
     }
 }
 
-// Whether SQLite would answer the query by sorting the table's rows (the draw without an
-// index giving the order) or, with scanCounts, by reading them all (the lookup without an
-// index on the upper-cased words).
-bool SqlDictionary::wholeTableWalk(const QString &sql, bool scanCounts)
-{
-    QSqlQuery plan(QSqlDatabase::database(connectionName_, false));
-    plan.setForwardOnly(true);
-    if (!plan.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
-        return true; // the read that follows tells why
-    bool walks = false;
-    while (plan.next()) {
-        const QString step = plan.value(3).toString();
-        walks = walks || step.contains(QLatin1String("TEMP B-TREE")) || (scanCounts && step.startsWith(QLatin1String("SCAN")));
-    }
-    return walks;
-}
-
 namespace {
 
-// Runs a statement through SQLite directly, row by row: some ten times quicker than
-// through QSqlQuery for the many rows a table has.
+// Runs a statement through SQLite directly, row by row, taking one column of each row: some
+// ten times quicker than through QSqlQuery for the many rows a table has, and usable on a
+// connection Qt does not know.
 class Rows {
 public:
-    Rows(sqlite3 *handle, const QString &sql) : handle_(handle)
+    Rows(sqlite3 *handle, const QString &sql, int column = 0) : handle_(handle), column_(column)
     {
         const QByteArray text = sql.toUtf8();
         ok_ = sqlite3_prepare_v2(handle_, text.constData(), -1, &statement_, nullptr) == SQLITE_OK;
@@ -405,9 +453,9 @@ public:
         const int step = sqlite3_step(statement_);
         ok_ = step == SQLITE_ROW || step == SQLITE_DONE;
         // The row's one value, taken once: the sqlite3_value_ functions, unlike the
-        // sqlite3_column_ ones, do not lock the connection on every call. (Only this
-        // thread uses the connection.)
-        value_ = step == SQLITE_ROW ? sqlite3_column_value(statement_, 0) : nullptr;
+        // sqlite3_column_ ones, do not lock the connection on every call. (Each connection
+        // is used by one thread only.)
+        value_ = step == SQLITE_ROW ? sqlite3_column_value(statement_, column_) : nullptr;
         return value_ != nullptr;
     }
     bool failed() const { return !ok_; }
@@ -422,6 +470,7 @@ public:
 
 private:
     sqlite3 *handle_;
+    int column_;
     sqlite3_stmt *statement_ = nullptr;
     sqlite3_value *value_ = nullptr;
     bool ok_ = false;
@@ -447,6 +496,21 @@ std::pair<std::uint64_t, std::uint32_t> packWord(std::string_view text, bool upp
         return {high, low};
 }
 
+// Whether SQLite would answer the query by sorting the table's rows (the draw without an
+// index giving the order) or, with scanCounts, by reading them all (the lookup without an
+// index on the upper-cased words).
+bool wholeTableWalk(sqlite3 *handle, const QString &sql, bool scanCounts)
+{
+    // The plan's fourth column describes each step.
+    Rows plan(handle, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, 3);
+    bool walks = false;
+    while (plan.next()) {
+        const std::string_view step = plan.text();
+        walks = walks || step.find("TEMP B-TREE") != std::string_view::npos || (scanCounts && step.starts_with("SCAN"));
+    }
+    return walks || plan.failed(); // on a failure, the read that follows tells why
+}
+
 std::string unpackWord(std::uint64_t high, std::uint32_t low)
 {
     std::string word;
@@ -463,9 +527,9 @@ std::string unpackWord(std::uint64_t high, std::uint32_t low)
 
 // The distinct drawable words of a table whose draw index gives them in order: one walk
 // over the index.
-void SqlDictionary::readInOrder(int length)
+SqlDictionary::DrawWords SqlDictionary::readInOrder(sqlite3 *handle, const ReadClock &clock, int length) const
 {
-    Rows rows(handle_, QStringLiteral("SELECT Reci FROM %1 WHERE %2 ORDER BY Reci").arg(tableName(length), drawable));
+    Rows rows(handle, QStringLiteral("SELECT Reci FROM %1 WHERE %2 ORDER BY Reci").arg(tableName(length), drawable));
     std::vector<PackedWord> words;
     while (rows.next()) {
         const std::string_view text = rows.text();
@@ -477,16 +541,17 @@ void SqlDictionary::readInOrder(int length)
             words.push_back(word);
     }
     if (rows.failed())
-        failQuery(length, QStringLiteral("tabela %1 ne moze da se procita.").arg(length), rows.error());
+        failQuery(clock, length, QStringLiteral("tabela %1 ne moze da se procita.").arg(length), rows.error());
     words.shrink_to_fit();
-    byLength_[static_cast<size_t>(length)].drawable = std::move(words);
+    return {std::move(words), std::nullopt};
 }
 
 // One pass over the rows of a table, in whatever order they come: its distinct drawable
 // words (forDraw), and its rows upper-cased (forLookup), each sorted here.
-void SqlDictionary::readWholeTable(int length, bool forDraw, bool forLookup)
+SqlDictionary::DrawWords SqlDictionary::readWholeTable(sqlite3 *handle, const ReadClock &clock, int length, bool forDraw,
+                                                      bool forLookup) const
 {
-    Rows rows(handle_, QStringLiteral("SELECT Reci FROM %1").arg(tableName(length)));
+    Rows rows(handle, QStringLiteral("SELECT Reci FROM %1").arg(tableName(length)));
     std::vector<PackedWord> drawableWords;
     std::vector<PackedWord> upper;
     while (rows.next()) {
@@ -506,37 +571,134 @@ void SqlDictionary::readWholeTable(int length, bool forDraw, bool forLookup)
         }
     }
     if (rows.failed())
-        failQuery(length, QStringLiteral("tabela %1 ne moze da se procita.").arg(length), rows.error());
-    Table &table = byLength_[static_cast<size_t>(length)];
+        failQuery(clock, length, QStringLiteral("tabela %1 ne moze da se procita.").arg(length), rows.error());
     for (std::vector<PackedWord> *list : {&drawableWords, &upper}) {
         std::sort(list->begin(), list->end());
         list->erase(std::unique(list->begin(), list->end()), list->end());
         list->shrink_to_fit();
     }
+    DrawWords words;
     if (forDraw)
-        table.drawable = std::move(drawableWords);
+        words.drawable = std::move(drawableWords);
     if (forLookup)
-        table.upper = std::move(upper);
+        words.upper = std::move(upper);
+    return words;
 }
 
-SqlDictionary::Table &SqlDictionary::forDraw(int length)
+// The words a draw of this length needs; with forLookup, also the rows for lookups when
+// the whole table is read for the draw anyway.
+SqlDictionary::DrawWords SqlDictionary::readForDraw(sqlite3 *handle, const ReadClock &clock, int length,
+                                                   bool forLookup) const
 {
-    Table &table = byLength_[static_cast<size_t>(length)];
-    if (table.drawReady)
-        return table;
     // Without an index that gives the words in order, SQLite would sort the whole table to
     // find them; it is read once as it comes instead, and sorted here, which is quicker.
     const QString ordered = QStringLiteral("SELECT Reci FROM %1 WHERE %2 ORDER BY Reci").arg(tableName(length), drawable);
-    if (wholeTableWalk(ordered, false))
-        readWholeTable(length, true, !table.lookupReady);
-    else
-        readInOrder(length);
-    if (!table.lookupReady && table.upper)
-        table.lookupReady = true;
-    if (table.drawable.empty())
+    DrawWords words = wholeTableWalk(handle, ordered, false) ? readWholeTable(handle, clock, length, true, forLookup)
+                                                             : readInOrder(handle, clock, length);
+    if (words.drawable.empty())
         fail(QStringLiteral("tabela %1 nema nijednu rec.").arg(length));
+    return words;
+}
+
+void SqlDictionary::install(int length, DrawWords words)
+{
+    Table &table = byLength_[static_cast<size_t>(length)];
+    table.drawable = std::move(words.drawable);
+    if (!table.lookupReady && words.upper) {
+        table.upper = std::move(words.upper);
+        table.lookupReady = true;
+    }
     table.drawReady = true;
-    return table;
+}
+
+// The reading thread: the lengths a game draws, one after another, each read as a draw
+// reads it and within the same time, on the thread's own connection. A length that a draw
+// took over is left to the draw. Running at the lowest priority, the thread may be kept
+// waiting by a busy machine, so a length it could not read within the time is not counted
+// as failed: the draw reads it again itself, at its own priority and within its own time.
+void SqlDictionary::prefetchDraws(int openingCpu)
+{
+    using State = Prefetched::State;
+    runInBackground(openingCpu);
+    ReadClock clock;
+    clock.stop = &stopping_;
+    sqlite3_progress_handler(readerHandle_, 1000, &SqlDictionary::onProgress, &clock);
+    for (int length = firstDrawLength; length <= lastDrawLength && !stopping_; ++length) {
+        Prefetched &slot = prefetched_[static_cast<size_t>(length)];
+        State state = State::waiting;
+        if (!slot.state.compare_exchange_strong(state, State::reading))
+            continue;
+        std::exception_ptr error;
+        try {
+            Reading reading(clock);
+            slot.words = readForDraw(readerHandle_, clock, length, true);
+            checkUnchanged();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const bool outOfTime = error && clock.timedOut;
+        if (!outOfTime)
+            slot.error = error;
+        // A draw that stopped waiting has taken the length over, and these words stay unused.
+        state = State::reading;
+        slot.state.compare_exchange_strong(state, outOfTime ? State::taken : State::done);
+        slot.finished.release();
+    }
+    // The connection stays open until the thread has ended, for stopPrefetch; what SQLite
+    // holds in memory for it goes now.
+    sqlite3_db_release_memory(readerHandle_);
+}
+
+// Takes over what the reading thread read of a length. A draw waits a while for a length
+// the thread is reading; one it has not begun or not finished by then, the draw takes over
+// to read itself, and what the thread could not read is thrown here. A lookup waits for
+// nothing and takes only the thread's words.
+void SqlDictionary::takePrefetched(int length, bool draw)
+{
+    if (!reader_.joinable())
+        return;
+    // A few times what a length takes to read on a free CPU; at the lowest priority, the
+    // thread may take far longer on a machine that has none to spare.
+    constexpr std::chrono::milliseconds waitForReader{10};
+    using State = Prefetched::State;
+    Prefetched &slot = prefetched_[static_cast<size_t>(length)];
+    bool waited = false;
+    for (;;) {
+        State state = slot.state.load();
+        if (state == State::taken || (state == State::done && slot.error && !draw))
+            return;
+        if (state == State::done)
+            break;
+        if (!draw)
+            return;
+        if (state == State::reading && !waited) {
+            waited = true;
+            (void)slot.finished.try_acquire_for(waitForReader);
+            continue;
+        }
+        // Not begun, or not finished in time: read here. (Should the thread finish the
+        // length meanwhile, it is taken as done.)
+        if (slot.state.compare_exchange_strong(state, State::taken))
+            return;
+    }
+    slot.state = State::taken;
+    const std::exception_ptr error = std::exchange(slot.error, nullptr);
+    // Thrown once: a later draw of this length reads it again itself.
+    if (error)
+        std::rethrow_exception(error);
+    install(length, std::exchange(slot.words, {}));
+}
+
+// Stops the reading thread where it is and waits for it to end.
+void SqlDictionary::stopPrefetch()
+{
+    stopping_ = true;
+    if (reader_.joinable()) {
+        sqlite3_interrupt(readerHandle_);
+        reader_.join();
+    }
+    sqlite3_close(readerHandle_);
+    readerHandle_ = nullptr;
 }
 
 SqlDictionary::Table &SqlDictionary::forLookup(int length)
@@ -560,15 +722,16 @@ SqlDictionary::Table &SqlDictionary::forLookup(int length)
     size.setForwardOnly(true);
     if (!size.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(tableName(length)).arg(smallTableRows + 1))
         || !size.next())
-        failQuery(length, unreadable, size.lastError().text());
+        failQuery(clock_, length, unreadable, size.lastError().text());
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE upper(Reci) = ? LIMIT 1").arg(tableName(length));
-    if (size.value(0).toInt() <= smallTableRows || wholeTableWalk(QString(sql).replace(QLatin1Char('?'), QLatin1String("''")), true)) {
-        readWholeTable(length, false, true);
+    if (size.value(0).toInt() <= smallTableRows
+        || wholeTableWalk(handle_, QString(sql).replace(QLatin1Char('?'), QLatin1String("''")), true)) {
+        table.upper = std::move(readWholeTable(handle_, clock_, length, false, true).upper);
     } else {
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.prepare(sql))
-            failQuery(length, unreadable, query.lastError().text());
+            failQuery(clock_, length, unreadable, query.lastError().text());
         table.lookup = std::move(query);
     }
     table.lookupReady = true;
@@ -581,8 +744,12 @@ int SqlDictionary::count(int length)
         return 0;
     Table &table = byLength_[static_cast<size_t>(length)];
     if (!table.drawReady) {
-        Reading reading(*this);
-        forDraw(length);
+        takePrefetched(length, true);
+        Reading reading(clock_);
+        if (!table.drawReady)
+            install(length, readForDraw(handle_, clock_, length, !table.lookupReady));
+        // Read here or ahead, the first draw of a length reads no further from a file
+        // changed since it was opened.
         checkUnchanged();
     }
     return static_cast<int>(table.drawable.size());
@@ -602,12 +769,16 @@ bool SqlDictionary::contains(std::string_view candidate)
     if (length < 1 || length > lastDrawLength)
         return false;
     Table &table = byLength_[static_cast<size_t>(length)];
+    // Rows the reading thread has read for lookups along with the draw's words save reading
+    // them again.
+    if (length >= firstDrawLength && !table.drawReady)
+        takePrefetched(length, false);
     // An answer read from the file holds only if the file is still the one opened; one from
     // memory holds for the file as it was read.
     const bool reads = !table.lookupReady || (!table.upper && table.lookup);
     std::optional<Reading> reading;
     if (reads)
-        reading.emplace(*this);
+        reading.emplace(clock_);
     forLookup(length);
     bool found = false;
     if (table.upper) {
@@ -619,12 +790,12 @@ bool SqlDictionary::contains(std::string_view candidate)
         QSqlQuery &query = *table.lookup;
         query.bindValue(0, QString::fromLatin1(candidate.data(), static_cast<qsizetype>(candidate.size())));
         if (!query.exec())
-            failQuery(length, QStringLiteral("rec ne moze da se potrazi."), query.lastError().text());
+            failQuery(clock_, length, QStringLiteral("rec ne moze da se potrazi."), query.lastError().text());
         found = query.next();
         const QSqlError error = query.lastError();
         query.finish();
         if (!found && error.isValid())
-            failQuery(length, QStringLiteral("rec ne moze da se potrazi."), error.text());
+            failQuery(clock_, length, QStringLiteral("rec ne moze da se potrazi."), error.text());
     }
     if (reads)
         checkUnchanged();
