@@ -5,6 +5,7 @@
 #include "dictionary_writer.h"
 #include "game.h"
 #include "open_for_test.h"
+#include "sql_fixture.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -27,6 +28,8 @@
 using kodrevina::Game;
 
 namespace {
+
+using testing::runSql;
 
 using Fixture = std::function<void(const QString &file)>;
 
@@ -69,22 +72,6 @@ QStringList plainTables(std::initializer_list<int> skip = {})
             << insertRows(n, {quoted(wordOf(n, 0)), quoted(wordOf(n, 1))});
     }
     return sql;
-}
-
-void runSql(const QString &file, const QStringList &statements)
-{
-    const QString name = QStringLiteral("fixture");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        QSqlQuery query(db);
-        for (const QString &statement : statements)
-            QVERIFY2(query.exec(statement), qPrintable(statement + QStringLiteral(": ") + query.lastError().text()));
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
 }
 
 Fixture sqlFile(const QStringList &statements)

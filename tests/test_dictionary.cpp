@@ -5,6 +5,7 @@
 #include "dictionary_writer.h"
 #include "sql_dictionary.h"
 #include "open_for_test.h"
+#include "sql_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,48 +28,12 @@ using kodrevina::SqlDictionary;
 
 namespace {
 
+using testing::runSql;
+using testing::writeForeignFile;
+
 // Rows for tables 8 to 12 that every fixture shares: each length has at least one word.
 const QStringList baseWords = {"abecedar", "Abecedar", "DOMACICA", "kuca", "Kuca", "KUCA", "rad",
                                "ispitivac", "raskrsnica", "dozvoljenje", "prelistavati"};
-
-// A file made by other means: plain tables, no indexes, whatever rows it is given.
-void writeForeignFile(const QString &path, const QList<std::pair<int, QVariant>> &rows)
-{
-    const QString name = QStringLiteral("foreign-") + path;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        for (int n = 2; n <= 12; ++n)
-            QVERIFY(query.exec(QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT)").arg(n)));
-        for (const auto &[table, value] : rows) {
-            QVERIFY(query.prepare(QStringLiteral("INSERT INTO \"%1\" VALUES (?)").arg(table)));
-            query.addBindValue(value);
-            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
-// Runs statements on a file through a connection of the test's own, as another program
-// would: an ordinary one, which writes the file in place.
-void runSql(const QString &path, const QStringList &statements)
-{
-    const QString name = QStringLiteral("other-") + path;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        for (const QString &statement : statements)
-            QVERIFY2(query.exec(statement), qPrintable(statement + QStringLiteral(": ") + query.lastError().text()));
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
 
 using FileAction = std::function<void(const QString &path)>;
 using Play = std::function<void(SqlDictionary &dictionary)>;

@@ -2,6 +2,7 @@
 // window's thread, and from the shipped dictionary, where the solver's answers must agree
 // with a plain count over the words read row by row.
 
+#include "sql_fixture.h"
 #include "dictionary_writer.h"
 #include "solver.h"
 #include "word_reader.h"
@@ -22,30 +23,7 @@ using kodrevina::Solver;
 
 namespace {
 
-// Rows for the tables: the table's length and the value stored.
-using Rows = QList<std::pair<int, QVariant>>;
-
-// A file made by other means: the given tables with a column of the given name, and rows.
-void writeFile(const QString &path, const QList<int> &tables, const Rows &rows,
-               const QString &column = QStringLiteral("Reci"))
-{
-    const QString name = QStringLiteral("fixture-") + path;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        for (const int n : tables)
-            QVERIFY(query.exec(QStringLiteral("CREATE TABLE \"%1\" (%2 TEXT)").arg(n).arg(column)));
-        for (const auto &[table, value] : rows) {
-            QVERIFY(query.prepare(QStringLiteral("INSERT INTO \"%1\" VALUES (?)").arg(table)));
-            query.addBindValue(value);
-            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
+using testing::Rows;
 
 QStringList sorted(const std::vector<std::string> &words)
 {
@@ -126,7 +104,7 @@ void TestSolverDictionary::readsRows()
     QFETCH(Rows, rows);
     QFETCH(QStringList, expected);
     const QString file = path(QStringLiteral("words.mdb"));
-    writeFile(file, tables, rows, column);
+    testing::writeForeignFile(file, rows, tables, column);
     QCOMPARE(sorted(kodrevina::readDictionaryWords(file)), expected);
 }
 
