@@ -363,6 +363,7 @@ void Form1::gameChanged(Change changes)
             Vreme.start();
         else
             Vreme.stop();
+        txtNajduza->setToolTip(game.roundOver() ? QStringLiteral("Najduze reci od ovih slova: klik ili F2") : QString());
     }
     if (has(changes, Change::shownLetters)) {
         for (int i = 0; i < kodrevina::slotCount; ++i) {
@@ -374,13 +375,6 @@ void Form1::gameChanged(Change changes)
         txtInput->setText(QString::fromStdString(game.answer()));
     if (has(changes, Change::computerWord))
         txtNajduza->setText(QString::fromStdString(game.shownComputerWord()));
-    if (has(changes, Change::phase))
-        txtNajduza->setToolTip(game.roundOver() ? QStringLiteral("Najduze reci od ovih slova: klik ili F2") : QString());
-    // A new game ends the view of the last one; a further verdict brings it up to date.
-    if (najduzeReci && has(changes, Change::newGame))
-        najduzeReci->close();
-    else if (najduzeReci && najduzeReci->isVisible() && has(changes, Change::points))
-        showBestWords();
     if (has(changes, Change::points))
         lblPoeni->setText(QString::number(game.points()));
     if (has(changes, Change::message)) {
@@ -396,6 +390,11 @@ void Form1::gameChanged(Change changes)
         const auto width = static_cast<float>((static_cast<double>(game.barTicks()) / Game::answerTicks) * track);
         picProgres->resize(qRound(width), picProgres->height());
     }
+    // A new game ends the view of the last one; a further verdict brings it up to date.
+    if (najduzeReci && has(changes, Change::newGame))
+        najduzeReci->close();
+    else if (najduzeReci && najduzeReci->isVisible() && has(changes, Change::points))
+        showBestWords();
     // Focus last: a control takes it only once enabled.
     if (has(changes, Change::newGame))
         picSlova->setFocus();
