@@ -141,6 +141,63 @@ void runInBackground([[maybe_unused]] int openingCpu)
 #endif
 }
 
+// Runs a statement through SQLite directly, row by row, taking one column of each row: some
+// ten times quicker than through QSqlQuery for the many rows a table has, and usable on a
+// connection Qt does not know.
+class Rows {
+public:
+    Rows(sqlite3 *handle, const QString &sql, int column = 0) : handle_(handle), column_(column)
+    {
+        const QByteArray text = sql.toUtf8();
+        ok_ = sqlite3_prepare_v2(handle_, text.constData(), -1, &statement_, nullptr) == SQLITE_OK;
+    }
+    ~Rows() { sqlite3_finalize(statement_); }
+    Rows(const Rows &) = delete;
+    Rows &operator=(const Rows &) = delete;
+
+    bool next()
+    {
+        if (!ok_)
+            return false;
+        const int step = sqlite3_step(statement_);
+        ok_ = step == SQLITE_ROW || step == SQLITE_DONE;
+        // The row's one value, taken once: the sqlite3_value_ functions, unlike the
+        // sqlite3_column_ ones, do not lock the connection on every call. (Each connection
+        // is used by one thread only.)
+        value_ = step == SQLITE_ROW ? sqlite3_column_value(statement_, column_) : nullptr;
+        return value_ != nullptr;
+    }
+    // Binds text to the statement's parameter at index (from 1), before the first next().
+    void bind(int index, const QString &value)
+    {
+        const QByteArray text = value.toUtf8();
+        ok_ = ok_ && sqlite3_bind_text(statement_, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    bool failed() const { return !ok_; }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(handle_)); }
+    int type() const { return sqlite3_value_type(value_); }
+    long long integer() const { return sqlite3_value_int64(value_); }
+    // Another column of the row, as text; for the few rows of the checks at opening.
+    QString textOf(int column) const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(statement_, column)) : QString();
+    }
+    // The value as text, as SQLite renders it.
+    std::string_view text() const
+    {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value_));
+        return bytes ? std::string_view(bytes, static_cast<size_t>(sqlite3_value_bytes(value_))) : std::string_view();
+    }
+
+private:
+    sqlite3 *handle_;
+    int column_;
+    sqlite3_stmt *statement_ = nullptr;
+    sqlite3_value *value_ = nullptr;
+    bool ok_ = false;
+};
+
 } // namespace
 
 Q_LOGGING_CATEGORY(lcDictionary, "kodrevina.dictionary")
@@ -183,8 +240,11 @@ SqlDictionary::~SqlDictionary()
     stopPrefetch();
     for (Table &table : byLength_)
         table.lookup.reset();
-    QSqlDatabase::database(connectionName_, false).close();
-    QSqlDatabase::removeDatabase(connectionName_);
+    if (qtConnected_) {
+        QSqlDatabase::database(connectionName_, false).close();
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+    sqlite3_close(rawHandle_);
     if (fd_ >= 0)
         ::close(fd_);
 }
@@ -325,63 +385,101 @@ void SqlDictionary::checkFile()
     }
 }
 
+namespace {
+
+// How the game's connections open the file: read-only and immutable, so that SQLite neither
+// creates a missing file nor leaves a journal or any other file beside it. The path goes to
+// SQLite as a URI of its bytes, so a name that is not valid text is opened as it is spelled.
+QByteArray uriOf(const QByteArray &path) { return "file:" + path.toPercentEncoding("/") + "?mode=ro&immutable=1"; }
+
+// The flags of Qt's SQLite driver for a connection opened read-only with URIs allowed. Each
+// connection is used by one thread only (besides sqlite3_interrupt, which may come from any
+// thread), so it takes no lock on each call.
+constexpr int openFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+
+} // namespace
+
+// The checks at opening run on a connection of SQLite's own: loading Qt's SQLite driver
+// takes longer than all of them, and the window need not wait for it. Qt's connection is
+// made when a lookup first reads the file (see database()).
 void SqlDictionary::connect()
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    if (!db.isValid())
-        fail(QStringLiteral("nedostaje SQLite upravljac za Qt (paket libqt6sql6-sqlite)."));
-    // Read-only and immutable: SQLite neither creates a missing file nor leaves a journal
-    // or any other file beside it. The path goes to SQLite as a URI of its bytes, so a name
-    // that is not valid text is opened as it is spelled.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-    const QByteArray uri = "file:" + path_.toPercentEncoding("/") + "?mode=ro&immutable=1";
-    db.setDatabaseName(QString::fromLatin1(uri));
-    if (!db.open())
-        fail(QStringLiteral("datoteka ne moze da se otvori."), db.lastError().text());
-    // The driver's own connection, to stop any query that runs too long. (Debian's Qt
-    // driver uses the system's SQLite, the library linked here.)
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        handle_ = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!handle_)
-        fail(QStringLiteral("SQLite upravljac za Qt ne daje svoju vezu s bazom."));
+    const QByteArray uri = uriOf(path_);
+    if (sqlite3_open_v2(uri.constData(), &rawHandle_, openFlags, nullptr) != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(rawHandle_));
+        sqlite3_close(rawHandle_);
+        rawHandle_ = nullptr;
+        fail(QStringLiteral("datoteka ne moze da se otvori."), detail);
+    }
+    handle_ = rawHandle_;
     sqlite3_progress_handler(handle_, 1000, &SqlDictionary::onProgress, &clock_);
-    // The reading thread's connection, opened as the driver's was and right after it, so
-    // that both see the same file. Qt's connections belong to the thread that made them;
-    // this one is SQLite's alone, and used by that thread only (besides sqlite3_interrupt,
-    // which may come from any thread), so it takes no lock on each call. Without it every
-    // length is read when first drawn.
-    constexpr int readerFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    // The reading thread's connection, opened as the first and right after it, so that both
+    // see the same file. Without it every length is read when first drawn.
     if (prefetch_ == Prefetch::draws && sqlite3_threadsafe() != 0
-        && sqlite3_open_v2(uri.constData(), &readerHandle_, readerFlags, nullptr) != SQLITE_OK) {
+        && sqlite3_open_v2(uri.constData(), &readerHandle_, openFlags, nullptr) != SQLITE_OK) {
         qCWarning(lcDictionary) << "no connection to read the words ahead:" << sqlite3_errmsg(readerHandle_);
         sqlite3_close(readerHandle_);
         readerHandle_ = nullptr;
     }
 }
 
+QSqlDatabase SqlDictionary::database()
+{
+    if (qtConnected_)
+        return QSqlDatabase::database(connectionName_, false);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    // A connection that failed is taken away again, so that the next lookup tries afresh.
+    const auto failConnection = [&](const QString &reason, const QString &detail = {}) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName_);
+        fail(reason, detail);
+    };
+    if (!db.isValid())
+        failConnection(QStringLiteral("nedostaje SQLite upravljac za Qt (paket libqt6sql6-sqlite)."));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    db.setDatabaseName(QString::fromLatin1(uriOf(path_)));
+    if (!db.open())
+        failConnection(QStringLiteral("datoteka ne moze da se otvori."), db.lastError().text());
+    // The driver's own connection, to stop any query that runs too long. (Debian's Qt
+    // driver uses the system's SQLite, the library linked here.)
+    sqlite3 *driverHandle = nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        driverHandle = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!driverHandle) {
+        db.close();
+        failConnection(QStringLiteral("SQLite upravljac za Qt ne daje svoju vezu s bazom."));
+    }
+    sqlite3_progress_handler(driverHandle, 1000, &SqlDictionary::onProgress, &clock_);
+    // From here on the driver's connection serves every read of this thread; the one the
+    // checks ran on is no longer needed. (No statement of it is open between calls.)
+    handle_ = driverHandle;
+    sqlite3_close(rawHandle_);
+    rawHandle_ = nullptr;
+    qtConnected_ = true;
+    return db;
+}
+
 void SqlDictionary::checkSchema()
 {
-    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    QSqlQuery tables(db);
-    if (!tables.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'view')")))
-        failQuery(clock_, 0, QStringLiteral("datoteka nije recnik."), tables.lastError().text());
+    Rows tables(handle_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type IN ('table', 'view')"));
     QHash<QString, QString> virtualSql;
     while (tables.next()) {
-        const QString name = tables.value(0).toString();
-        const QString sql = tables.value(1).toString();
+        const QString name = tables.textOf(0);
+        const QString sql = tables.textOf(1);
         tables_ << name;
         if (sql.startsWith(QLatin1String("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive))
             virtualSql.insert(name, sql);
     }
-    if (tables.lastError().isValid())
-        failQuery(clock_, 0, QStringLiteral("datoteka nije recnik."), tables.lastError().text());
+    if (tables.failed())
+        failQuery(clock_, 0, QStringLiteral("datoteka nije recnik."), tables.error());
     // SQLite reads a file cut inside its last page as if the missing bytes were zeros, so a
     // file shorter than the pages it declares would be played with whatever it has lost.
-    QSqlQuery pages(db);
-    if (pages.exec(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()"))
-        && pages.next() && pages.value(0).toLongLong() > opened_.size)
-        fail(QStringLiteral("datoteka je skracena i ostecena."));
+    {
+        Rows pages(handle_, QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()"));
+        if (pages.next() && pages.integer() > opened_.size)
+            fail(QStringLiteral("datoteka je skracena i ostecena."));
+    }
 
     for (int n = firstDrawLength; n <= lastDrawLength; ++n) {
         const QString number = QString::number(n);
@@ -391,90 +489,51 @@ void SqlDictionary::checkSchema()
         // A virtual table is read by a module of SQLite's; one this program's SQLite lacks
         // shows no columns at all.
         if (virtualSql.contains(number)) {
-            QSqlQuery probe(db);
-            if (!probe.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(tableName(n)))) {
-                const QString detail = probe.lastError().text();
+            Rows probe(handle_, QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(tableName(n)));
+            probe.next();
+            if (probe.failed()) {
+                const QString detail = probe.error();
                 const QString module = moduleOf(virtualSql.value(number));
-                QSqlQuery known(db);
-                known.prepare(QStringLiteral("SELECT 1 FROM pragma_module_list WHERE name = ? COLLATE NOCASE"));
-                known.addBindValue(module);
-                if (!module.isEmpty() && known.exec() && !known.next())
-                    fail(QStringLiteral("tabela %1 je virtuelna tabela modula %2, koji ovaj program nema.")
-                             .arg(n)
-                             .arg(module.size() <= 40 ? module : module.left(40) + QStringLiteral("...")),
-                         detail);
+                if (!module.isEmpty()) {
+                    Rows known(handle_, QStringLiteral("SELECT 1 FROM pragma_module_list WHERE name = ? COLLATE NOCASE"));
+                    known.bind(1, module);
+                    if (!known.next() && !known.failed())
+                        fail(QStringLiteral("tabela %1 je virtuelna tabela modula %2, koji ovaj program nema.")
+                                 .arg(n)
+                                 .arg(module.size() <= 40 ? module : module.left(40) + QStringLiteral("...")),
+                             detail);
+                }
                 failQuery(clock_, n, unreadable, detail);
             }
         }
-        QSqlQuery columns(db);
-        if (!columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tableName(n))))
-            failQuery(clock_, n, unreadable, columns.lastError().text());
-        bool hasReci = false;
-        while (columns.next())
-            hasReci = hasReci || columns.value(1).toString().compare(QLatin1String("Reci"), Qt::CaseInsensitive) == 0;
-        if (!hasReci)
-            fail(QStringLiteral("tabela %1 nema kolonu Reci.").arg(n));
+        {
+            Rows columns(handle_, QStringLiteral("PRAGMA table_info(%1)").arg(tableName(n)), 1);
+            bool hasReci = false;
+            bool anyRow = false;
+            while (columns.next()) {
+                anyRow = true;
+                hasReci = hasReci || columns.textOf(1).compare(QLatin1String("Reci"), Qt::CaseInsensitive) == 0;
+            }
+            // A failure after the first row ends the list, as the columns read so far tell.
+            if (columns.failed() && !anyRow)
+                failQuery(clock_, n, unreadable, columns.error());
+            if (!hasReci)
+                fail(QStringLiteral("tabela %1 nema kolonu Reci.").arg(n));
+        }
 
         // One drawable row is enough here; how many there are is counted when a game first
         // draws this length. On our files the first row of the draw index answers; on others
         // the first row that is a word.
-        QSqlQuery first(db);
-        first.setForwardOnly(true);
-        if (!first.exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(tableName(n), drawable)))
-            failQuery(clock_, n, unreadable, first.lastError().text());
+        Rows first(handle_, QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(tableName(n), drawable));
         if (!first.next()) {
-            if (first.lastError().isValid())
-                failQuery(clock_, n, unreadable, first.lastError().text());
+            if (first.failed())
+                failQuery(clock_, n, unreadable, first.error());
             fail(QStringLiteral("tabela %1 nema nijednu rec.").arg(n));
         }
     }
 }
 
 namespace {
-
-// Runs a statement through SQLite directly, row by row, taking one column of each row: some
-// ten times quicker than through QSqlQuery for the many rows a table has, and usable on a
-// connection Qt does not know.
-class Rows {
-public:
-    Rows(sqlite3 *handle, const QString &sql, int column = 0) : handle_(handle), column_(column)
-    {
-        const QByteArray text = sql.toUtf8();
-        ok_ = sqlite3_prepare_v2(handle_, text.constData(), -1, &statement_, nullptr) == SQLITE_OK;
-    }
-    ~Rows() { sqlite3_finalize(statement_); }
-    Rows(const Rows &) = delete;
-    Rows &operator=(const Rows &) = delete;
-
-    bool next()
-    {
-        if (!ok_)
-            return false;
-        const int step = sqlite3_step(statement_);
-        ok_ = step == SQLITE_ROW || step == SQLITE_DONE;
-        // The row's one value, taken once: the sqlite3_value_ functions, unlike the
-        // sqlite3_column_ ones, do not lock the connection on every call. (Each connection
-        // is used by one thread only.)
-        value_ = step == SQLITE_ROW ? sqlite3_column_value(statement_, column_) : nullptr;
-        return value_ != nullptr;
-    }
-    bool failed() const { return !ok_; }
-    QString error() const { return QString::fromUtf8(sqlite3_errmsg(handle_)); }
-    int type() const { return sqlite3_value_type(value_); }
-    // The value as text, as SQLite renders it.
-    std::string_view text() const
-    {
-        const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value_));
-        return bytes ? std::string_view(bytes, static_cast<size_t>(sqlite3_value_bytes(value_))) : std::string_view();
-    }
-
-private:
-    sqlite3 *handle_;
-    int column_;
-    sqlite3_stmt *statement_ = nullptr;
-    sqlite3_value *value_ = nullptr;
-    bool ok_ = false;
-};
 
 // Packs 1 to 12 bytes (the caller ensures the size) into two big-endian numbers; with
 // upper, the letters a-z upper-cased, as SQLite's upper() does and nothing more.
@@ -717,7 +776,7 @@ SqlDictionary::Table &SqlDictionary::forLookup(int length)
     // and so is a larger one that has no index for the lookup, which would read the whole
     // table for each word.
     constexpr int smallTableRows = 1024;
-    const QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    const QSqlDatabase db = database();
     QSqlQuery size(db);
     size.setForwardOnly(true);
     if (!size.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(tableName(length)).arg(smallTableRows + 1))

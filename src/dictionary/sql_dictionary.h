@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QLoggingCategory>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -43,9 +44,12 @@ QString unusableDictionaryMessage(const QString &path, const QString &reason);
 // thread is reading, and reads a length the thread has not (yet) read itself. What the
 // thread found wrong with a length fails the first draw of that length, as the draw's own
 // read would. How a length's words are looked up is settled when the first word of that
-// length is looked up. Every call reads the file for at most readLimit (as does the thread
-// for each length), and the first draw of each length and every lookup that reads the file
-// fail if the file was changed since it was opened.
+// length is looked up. The checks at opening and the reads of words go through SQLite
+// directly; Qt's SQLite driver, whose loading takes longer than all the checks, is loaded
+// when a lookup first reads the file, and asks SQLite from then on. Every call reads the
+// file for at most readLimit (as does the thread for each length), and the first draw of
+// each length and every lookup that reads the file fail if the file was changed since it
+// was opened.
 class SqlDictionary final : public WordSource {
 public:
     static constexpr int firstDrawLength = 8;
@@ -128,6 +132,9 @@ private:
     SqlDictionary(QByteArray path, QString connectionName, Prefetch prefetch);
     void checkFile();
     void connect();
+    // Qt's connection to the file, made on the first call that needs it; throws as opening
+    // does when it cannot be made.
+    QSqlDatabase database();
     void checkSchema();
     [[noreturn]] void fail(const QString &reason, const QString &detail = {}) const;
     // A query's failure: when it was stopped for taking too long, that is the reason given.
@@ -149,7 +156,11 @@ private:
     QString connectionName_;
     int fd_ = -1;
     FileState opened_;
+    // The connection this thread reads through: SQLite's own (rawHandle_) from the opening
+    // until Qt's connection is made, then the driver's.
     sqlite3 *handle_ = nullptr;
+    sqlite3 *rawHandle_ = nullptr;
+    bool qtConnected_ = false;
     ReadClock clock_;
     QStringList tables_;
     std::array<Table, lastDrawLength + 1> byLength_;
