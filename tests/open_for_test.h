@@ -4,19 +4,19 @@
 // test can assert on it or print it.
 
 #include "dictionary_location.h"
+#include "opening_dictionary.h"
 #include "sql_dictionary.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace testing {
 
 // problem: the player's message; detail: what SQLite or the system said, kept out of it.
-inline std::unique_ptr<kodrevina::SqlDictionary> tryOpening(const std::function<std::unique_ptr<kodrevina::SqlDictionary>()> &open,
-                                                            QString *problem, QString *detail = nullptr)
+template <typename Open> auto tryOpening(const Open &open, QString *problem, QString *detail = nullptr) -> decltype(open())
 {
     try {
         return open();
@@ -34,10 +34,18 @@ inline std::unique_ptr<kodrevina::SqlDictionary> openFile(const QString &path, Q
     return tryOpening([&] { return kodrevina::SqlDictionary::open(path); }, problem);
 }
 
-inline std::unique_ptr<kodrevina::SqlDictionary> openFound(const QString &programFolder, QString *problem = nullptr,
-                                                           QString *detail = nullptr)
+// Found and opened as the program opens it: on a thread of its own, waited for.
+inline std::unique_ptr<kodrevina::WordSource> openFound(const QString &programFolder, QString *problem = nullptr,
+                                                        QString *detail = nullptr)
 {
-    return tryOpening([&] { return kodrevina::openDictionary(programFolder); }, problem, detail);
+    return tryOpening(
+        [&]() -> std::unique_ptr<kodrevina::WordSource> {
+            auto opening = std::make_unique<kodrevina::OpeningDictionary>(
+                kodrevina::findDictionary(QFile::encodeName(programFolder)));
+            opening->wait();
+            return opening;
+        },
+        problem, detail);
 }
 
 // A program folder as the file system spells it, which need not be valid text.

@@ -472,7 +472,7 @@ void TestBadDictionaries::startUp()
     {
         QString problem;
         QString detail;
-        std::unique_ptr<kodrevina::SqlDictionary> dictionary = testing::openFound(programFolder, &problem, &detail);
+        std::unique_ptr<kodrevina::WordSource> dictionary = testing::openFound(programFolder, &problem, &detail);
         if (!plays) {
             QVERIFY2(!dictionary, "a broken dictionary was opened");
             QVERIFY2(problem.contains(file), qPrintable(problem));

@@ -21,7 +21,7 @@ namespace {
 // Words that fail when told to, and remember how the window stood at the first draw.
 class WatchedWords final : public kodrevina::WordSource {
 public:
-    enum class Failing { never, firstDraw, lookup };
+    enum class Failing { never, opening, firstDraw, lookup };
 
     explicit WatchedWords(Failing failing) : failing_(failing)
     {
@@ -54,15 +54,17 @@ private:
     int draws_ = 0;
 };
 
-// Closes the message box the program shows, and remembers its text and whether any game
-// window was still to be seen behind it.
-struct MessageBoxCloser {
+// Closes the message box the program shows, and remembers its text, whether any game
+// window was still to be seen behind it and whether one was ever shown.
+struct MessageBoxCloser : QObject {
     QString text;
     bool windowVisible = false;
+    bool windowShown = false;
     QTimer poll;
 
     MessageBoxCloser()
     {
+        qApp->installEventFilter(this);
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [this] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -74,6 +76,12 @@ struct MessageBoxCloser {
             box->accept();
         });
         poll.start();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        windowShown = windowShown || (event->type() == QEvent::Show && qobject_cast<Form1 *>(watched));
+        return false;
     }
 };
 
@@ -129,15 +137,21 @@ private slots:
         QTest::addColumn<WatchedWords::Failing>("failing");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("windowVisible");
-        // At start-up the window is gone before the message shows.
-        QTest::newRow("first draw") << WatchedWords::Failing::firstDraw << "Recnik ne moze da se procita." << false;
-        QTest::newRow("a lookup in play") << WatchedWords::Failing::lookup << "Rec ne moze da se potrazi." << true;
+        QTest::addColumn<bool>("windowShown");
+        // At start-up the window is gone before the message shows; a dictionary that fails
+        // while it is opened (as the window is built) fails before the window shows.
+        QTest::newRow("opening") << WatchedWords::Failing::opening << "Recnik nije ispravan." << false << false;
+        QTest::newRow("first draw") << WatchedWords::Failing::firstDraw << "Recnik ne moze da se procita." << false
+                                    << true;
+        QTest::newRow("a lookup in play") << WatchedWords::Failing::lookup << "Rec ne moze da se potrazi." << true
+                                          << true;
     }
     void failureEndsTheProgram()
     {
         QFETCH(WatchedWords::Failing, failing);
         QFETCH(QString, message);
         QFETCH(bool, windowVisible);
+        QFETCH(bool, windowShown);
         MessageBoxCloser closer;
         // In play: once the first game is drawn, all turned, a word typed and Enter.
         QTimer player;
@@ -159,10 +173,15 @@ private slots:
         player.start(10);
         // Should the program not end by itself, the test ends it.
         QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
-        const int status = kodrevina::runGame(std::make_unique<WatchedWords>(failing), firstGame());
+        const auto opened = [failing] {
+            if (failing == WatchedWords::Failing::opening)
+                throw WordSourceError(WordSourceError::Kind::failed, "Recnik nije ispravan.", "file is not a database");
+        };
+        const int status = kodrevina::runGame(std::make_unique<WatchedWords>(failing), firstGame(), {}, opened);
         QCOMPARE(status, 1);
         QCOMPARE(closer.text, message);
         QCOMPARE(closer.windowVisible, windowVisible);
+        QCOMPARE(closer.windowShown, windowShown);
     }
 };
 

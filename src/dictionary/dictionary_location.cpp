@@ -59,7 +59,7 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
     return places;
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile)
+QByteArray findDictionary(const QByteArray &programFolder, const QString &chosenFile)
 {
     if (!chosenFile.isEmpty()) {
         const QByteArray chosen = QFile::encodeName(chosenFile);
@@ -70,12 +70,12 @@ std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, c
             throw WordSourceError(WordSourceError::Kind::missing,
                                   QStringLiteral("Recnik \"%1\" nije pronadjen.").arg(QFile::decodeName(shown)).toStdString());
         }
-        return SqlDictionary::openEncoded(chosen);
+        return chosen;
     }
     const QByteArrayList candidates = dictionaryCandidates(programFolder);
     for (const QByteArray &candidate : candidates) {
         if (exists(candidate))
-            return SqlDictionary::openEncoded(candidate);
+            return candidate;
     }
     QStringList places;
     for (const QByteArray &candidate : candidates)
@@ -84,6 +84,11 @@ std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, c
                           QStringLiteral("Recnik %1 nije pronadjen. Trazen je na ovim mestima:\n%2")
                               .arg(QString::fromLatin1(dictionaryFileName), places.join(QLatin1Char('\n')))
                               .toStdString());
+}
+
+std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile)
+{
+    return SqlDictionary::openEncoded(findDictionary(programFolder, chosenFile));
 }
 
 std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile)

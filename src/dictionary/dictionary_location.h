@@ -25,11 +25,16 @@ QByteArray programFolder();
 // copy installed under any prefix.
 QByteArrayList dictionaryCandidates(const QByteArray &programFolder);
 
-// Opens the dictionary the player chose (chosenFile), or else the first one found in the
-// places of dictionaryCandidates(programFolder): the first place where anything of that
-// name exists, which must then be a usable dictionary. Throws WordSourceError: missing when
-// the chosen file or, with none chosen, every place lacks one (the message lists them all),
-// failed when the file is there but unusable.
+// The dictionary file to play with: the one the player chose (chosenFile), or else the first
+// one found in the places of dictionaryCandidates(programFolder), the first place where
+// anything of that name exists. Only looks: whether the file is usable is for opening to
+// tell. Throws WordSourceError (missing) when the chosen file or, with none chosen, every
+// place lacks one (the message lists them all).
+QByteArray findDictionary(const QByteArray &programFolder, const QString &chosenFile = {});
+
+// Opens the file findDictionary() finds, which must then be a usable dictionary. Throws
+// WordSourceError: missing as findDictionary() does, failed when the file is there but
+// unusable.
 std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile = {});
 // The same with the folder as text.
 std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile = {});

@@ -1,12 +1,14 @@
 #include "best_words_command.h"
 #include "dictionary_location.h"
 #include "form1.h"
+#include "opening_dictionary.h"
 #include "run_game.h"
 #include "startup_probe.h"
 #include "word_reader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -106,18 +108,24 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
-    // The dictionary is checked before the window exists: a file that cannot be played
-    // with is reported, and the program ends.
-    std::unique_ptr<kodrevina::SqlDictionary> conn;
+    // The dictionary is opened and checked on another thread while the window is built, and
+    // before the window shows: a file that cannot be played with is reported, and the
+    // program ends.
+    QByteArray file;
     try {
-        conn = kodrevina::openDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
-        kodrevina::startupProbe::mark("dictionary opened");
+        file = kodrevina::findDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
     } catch (const kodrevina::WordSourceError &error) {
         Form1::reportFailure(error);
         return 1;
     }
-    const QString path = conn->path();
-    return kodrevina::runGame(std::move(conn),
-                              std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()),
-                              [path] { return kodrevina::readDictionaryWords(path); });
+    auto words = std::make_unique<kodrevina::OpeningDictionary>(file);
+    kodrevina::OpeningDictionary &opening = *words;
+    const QString path = QFile::decodeName(file);
+    return kodrevina::runGame(
+        std::move(words), std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()),
+        [path] { return kodrevina::readDictionaryWords(path); },
+        [&opening] {
+            opening.wait();
+            kodrevina::startupProbe::mark("dictionary opened");
+        });
 }

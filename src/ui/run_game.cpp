@@ -10,13 +10,15 @@
 namespace kodrevina {
 
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::vector<std::string>()> allWords)
+            std::function<std::vector<std::string>()> allWords, const std::function<void()> &beforeShowing)
 {
     std::optional<WordSourceError> failure;
     {
         Form1 form(std::move(words), std::move(random));
         startupProbe::mark("window built");
         try {
+            if (beforeShowing)
+                beforeShowing();
             form.startUp();
         } catch (const WordSourceError &error) {
             failure = error;
