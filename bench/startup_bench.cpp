@@ -385,7 +385,7 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QString here = QCoreApplication::applicationDirPath();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each program (at least 1)."),
-                                        QStringLiteral("n"), QStringLiteral("9"));
+                                        QStringLiteral("n"), QStringLiteral("301"));
     const QCommandLineOption gameOption(
         QStringLiteral("game"),
         QStringLiteral("The game's program (default: kodrevina beside this one). Given more than once, each is "
