@@ -188,7 +188,7 @@ BENCHMARK(BM_BaselineSolve)->Unit(benchmark::kMicrosecond)->Repetitions(9)->Disp
 
 // ---------------------------------------------------------------------------------------
 // The resident memory the solver adds, measured before any benchmark: the dictionary open as
-// the game holds it, then the words read and the solver built on a thread of their own (as
+// the game holds it once a few games are played, then the words read and the solver built on a thread of their own (as
 // the game does it, off the window's thread), the rows dropped and the solver kept.
 
 struct Memory {
@@ -202,6 +202,13 @@ Memory measureMemory()
     std::unique_ptr<kodrevina::SqlDictionary> dictionary;
     try {
         dictionary = kodrevina::SqlDictionary::open(dictionaryPath);
+        // The game as it runs without the solver: every length drawn from and a word looked
+        // up, so the words read ahead and Qt's SQLite driver (loaded at the first lookup) are
+        // already in memory.
+        for (int length = kodrevina::SqlDictionary::firstDrawLength; length <= kodrevina::SqlDictionary::lastDrawLength;
+             ++length)
+            benchmark::DoNotOptimize(dictionary->wordAt(length, dictionary->count(length) / 2));
+        benchmark::DoNotOptimize(dictionary->contains("KODREVINA"));
     } catch (const kodrevina::WordSourceError &error) {
         fail(error.what());
     }
