@@ -238,8 +238,8 @@ std::string checkState(const Game &game)
 
     // Points come from verdicts alone: 10 a letter less at most 59 ticks, or none.
     const int points = game.points();
-    if (phase == Phase::judged ? points < 2 * Game::pointsPerLetter - (Game::answerTicks - 1)
-                                     || points > slotCount * Game::pointsPerLetter
+    if (phase == Phase::judged ? points < 2 * kodrevina::pointsPerLetter - (Game::answerTicks - 1)
+                                     || points > slotCount * kodrevina::pointsPerLetter
                                : points != 0)
         return std::to_string(points) + " points in phase " + std::to_string(static_cast<int>(phase));
 
@@ -412,7 +412,7 @@ std::string EventDriver::checkAction(Action action, const Snapshot &b, bool look
         if (a.phase != Phase::judged)
             return "the verdict left the game in phase " + std::to_string(static_cast<int>(a.phase));
         if (a.message == Message::accepted) {
-            if (!lookable || a.points != Game::pointsPerLetter * length - b.barTicks)
+            if (!lookable || a.points != kodrevina::pointsPerLetter * length - b.barTicks)
                 return quoted(b.answer) + " accepted for " + std::to_string(a.points) + " points with the bar at "
                        + std::to_string(b.barTicks);
         } else if (a.message != Message::noSuchWord || a.points != 0) {

@@ -2,20 +2,6 @@
 
 namespace kodrevina {
 
-namespace {
-
-std::string upperCased(std::string_view text)
-{
-    std::string upper(text);
-    for (char &ch : upper) {
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return upper;
-}
-
-} // namespace
-
 Game::Game(WordSource &words, RandomSource &random, GameObserver *observer)
     : words_(words), random_(random), observer_(observer)
 {
@@ -145,7 +131,7 @@ void Game::verdict()
     if (length >= 2) {
         // Full stops make texts of 13 to 15 characters, longer than any word: no lookup.
         if (length <= slotCount && words_.contains(answer_)) {
-            points_ = pointsPerLetter * length - barTicks_;
+            points_ = pointsFor(answer_.size(), barTicks_);
             acceptedWord_ = answer_;
             setInfo(Message::accepted);
         } else {

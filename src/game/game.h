@@ -1,5 +1,6 @@
 #pragma once
 
+#include "points.h"
 #include "random_source.h"
 #include "slots.h"
 #include "solver.h"
@@ -51,7 +52,6 @@ public:
     static constexpr int answerTicks = 60;    // ticks of the answer clock before time runs out
     static constexpr int minWordLength = 8;   // the computer's word has 8 to 12 letters
     static constexpr int maxAnswerLength = 15;
-    static constexpr int pointsPerLetter = 10;
 
     Game(WordSource &words, RandomSource &random, GameObserver *observer = nullptr);
 

@@ -19,4 +19,14 @@ bool fitsSlots(std::string_view text, const SlotLetters &letters)
     return true;
 }
 
+std::string upperCased(std::string_view text)
+{
+    std::string upper(text);
+    for (char &ch : upper) {
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return upper;
+}
+
 } // namespace kodrevina

@@ -1,5 +1,7 @@
 #include "solver.h"
 
+#include "points.h"
+
 #include <algorithm>
 #include <bit>
 #include <memory>
@@ -120,16 +122,6 @@ void radixSort(std::vector<std::uint64_t> &values, int lowBit, std::vector<std::
             other[count[(value >> shift) & (buckets - 1)]++] = value;
         values.swap(other);
     }
-}
-
-std::string upperCased(std::string_view text)
-{
-    std::string result(text);
-    for (char &ch : result) {
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return result;
 }
 
 } // namespace

@@ -84,13 +84,6 @@ private:
     std::vector<std::uint64_t> entries_;
 };
 
-// The points a word would have scored: ten a letter less the seconds used. elapsedSeconds
-// is the round's elapsed time at the verdict, 60 when the time ran out.
-constexpr int pointsFor(std::size_t length, int elapsedSeconds)
-{
-    return 10 * static_cast<int>(length) - elapsedSeconds;
-}
-
 // One line of the list of best words.
 struct BestWord {
     std::string word;
