@@ -33,10 +33,7 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     setObjectName(QStringLiteral("najduzeReci"));
     setWindowTitle(QStringLiteral("Najduze reci"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, windowBack);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    fillBackground(this, windowBack);
 
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("lblNajduze"));

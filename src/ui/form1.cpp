@@ -76,6 +76,17 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
     return result;
 }
 
+// A shortcut of the window, wherever the focus is in it. A held key acts once, as a click does.
+QShortcut *windowShortcut(QWidget *window, const char *name, const QList<QKeySequence> &keys)
+{
+    auto *shortcut = new QShortcut(window);
+    shortcut->setObjectName(QString::fromLatin1(name));
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    return shortcut;
+}
+
 // The window's shortcut for a standard command: the platform's keys for it and always the
 // usual Ctrl key too, since not every platform binds one (Quit has none on some).
 QShortcut *standardShortcut(QWidget *window, const char *name, QKeySequence::StandardKey command,
@@ -84,13 +95,7 @@ QShortcut *standardShortcut(QWidget *window, const char *name, QKeySequence::Sta
     QList<QKeySequence> keys = QKeySequence::keyBindings(command);
     if (!keys.contains(usual))
         keys.append(usual);
-    auto *shortcut = new QShortcut(window);
-    shortcut->setObjectName(QString::fromLatin1(name));
-    shortcut->setKeys(keys);
-    shortcut->setContext(Qt::WindowShortcut);
-    // A held key draws or quits once, as a click does.
-    shortcut->setAutoRepeat(false);
-    return shortcut;
+    return windowShortcut(window, name, keys);
 }
 
 } // namespace
@@ -107,10 +112,7 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kodrevina - Demo"));
     setFixedSize(px(5580), px(2565));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, windowBack);
-    setPalette(palette);
-    setAutoFillBackground(true);
+    fillBackground(this, windowBack);
 
     buildControls();
 
@@ -143,11 +145,8 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
             &QShortcut::activated, this, &Form1::lblIzlaz_Click);
     // The round's best words: F2, or a click on the computer's word, once the round is over.
     // The box is disabled, so its clicks are seen through a filter.
-    auto *bestWords = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    bestWords->setObjectName(QStringLiteral("shortcutNajduze"));
-    bestWords->setContext(Qt::WindowShortcut);
-    bestWords->setAutoRepeat(false);
-    connect(bestWords, &QShortcut::activated, this, &Form1::showBestWords);
+    connect(windowShortcut(this, "shortcutNajduze", {QKeySequence(Qt::Key_F2)}), &QShortcut::activated, this,
+            &Form1::showBestWords);
     txtNajduza->installEventFilter(this);
     connect(&preparing_, &QFutureWatcher<Prepared>::finished, this, &Form1::bestWordsReady);
 }
