@@ -3,22 +3,21 @@
 #   kodrevina_ensure_packages test   that, and what the tests need as well (test.sh)
 # shellcheck shell=bash
 
-# Building (the benchmarks included, as the default preset builds them) and playing.
+# Building (the tests and benchmarks included, as the default preset builds them; one test
+# queues input in Qt's platform event queue, whose header is Qt's private one) and playing.
 KODREVINA_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev libqt6sql6-sqlite libgl-dev
+    qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite libgl-dev
     libsqlite3-dev
     libbenchmark-dev
     fonts-comic-neue
 )
 
-# The tests: the desktop entry's and the metadata's validators, dpkg-shlibdeps for the
-# package's libraries, Debian's package checker, and Qt's platform interface (a test queues
-# input in the platform's own event queue).
+# Running the tests: the desktop entry's and the metadata's validators, dpkg-shlibdeps for
+# the package's libraries, and Debian's package checker.
 KODREVINA_TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev
     lintian
-    qt6-base-private-dev
 )
 
 kodrevina_missing_packages() {
