@@ -8,6 +8,7 @@
 // command line.
 
 #include "dictionary_writer.h"
+#include "sql_dictionary.h"
 #include "wordlist.h"
 
 #include <QCommandLineParser>
@@ -20,13 +21,10 @@
 #include <sys/stat.h>
 
 using kodrevina::DictionaryWriter;
+using kodrevina::SqlDictionary;
 namespace wordlist = kodrevina::wordlist;
 
 namespace {
-
-// The tables a game draws from; the game refuses a file in which one of them holds no word.
-constexpr int firstDrawLength = 8;
-constexpr int lastDrawLength = 12;
 
 // Whether both paths name the same file, whatever the spelling, links included.
 bool sameFile(const QString &a, const QString &b)
@@ -138,14 +136,16 @@ int main(int argc, char *argv[])
     for (const QString &word : list.words)
         ++perLength[static_cast<std::size_t>(word.size())];
     QStringList missing;
-    for (int n = firstDrawLength; n <= lastDrawLength; ++n) {
+    // The game refuses a file in which a table it draws from holds no word.
+    for (int n = SqlDictionary::firstDrawLength; n <= SqlDictionary::lastDrawLength; ++n) {
         if (perLength[static_cast<std::size_t>(n)] == 0)
             missing << QString::number(n);
     }
     if (!missing.isEmpty()) {
         err << program << ": " << input << " holds no word of " << missing.join(QStringLiteral(", "))
-            << " letters, and the game draws from each of tables " << firstDrawLength << " to " << lastDrawLength
-            << ": it would refuse the file (\"tabela " << missing.first() << " nema nijednu rec.\"); " << output
+            << " letters, and the game draws from each of tables " << SqlDictionary::firstDrawLength << " to "
+            << SqlDictionary::lastDrawLength << ": it would refuse the file (\"" << kodrevina::noWordReason(missing.first().toInt())
+            << "\"); " << output
             << " not written\n";
         return 1;
     }

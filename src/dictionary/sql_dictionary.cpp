@@ -207,6 +207,8 @@ QString unusableDictionaryMessage(const QString &path, const QString &reason)
     return QStringLiteral("Recnik \"%1\" ne moze da se koristi: %2").arg(path, reason);
 }
 
+QString noWordReason(int length) { return QStringLiteral("tabela %1 nema nijednu rec.").arg(length); }
+
 // One call's time on the file: queries that run longer are stopped by onProgress.
 class SqlDictionary::Reading {
 public:
@@ -528,7 +530,7 @@ void SqlDictionary::checkSchema()
         if (!first.next()) {
             if (first.failed())
                 failQuery(clock_, n, unreadable, first.error());
-            fail(QStringLiteral("tabela %1 nema nijednu rec.").arg(n));
+            fail(noWordReason(n));
         }
     }
 }
@@ -655,7 +657,7 @@ SqlDictionary::DrawWords SqlDictionary::readForDraw(sqlite3 *handle, const ReadC
     DrawWords words = wholeTableWalk(handle, ordered, false) ? readWholeTable(handle, clock, length, true, forLookup)
                                                              : readInOrder(handle, clock, length);
     if (words.drawable.empty())
-        fail(QStringLiteral("tabela %1 nema nijednu rec.").arg(length));
+        fail(noWordReason(length));
     return words;
 }
 

@@ -28,6 +28,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcDictionary)
 
 // The player's message for a file that cannot be played with: it names the file and says why.
 QString unusableDictionaryMessage(const QString &path, const QString &reason);
+// The reason given for a table the game draws from that holds no word it can draw.
+QString noWordReason(int length);
 
 // The dictionary file read through SQLite: one table per word length, named by the length,
 // a text column Reci. The file is opened read-only and is never written, nor is any file
