@@ -55,9 +55,8 @@ class Baseline {
 public:
     explicit Baseline(const std::vector<std::string> &rows)
     {
-        for (std::string word : rows) {
-            for (char &ch : word)
-                ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+        for (const std::string &row : rows) {
+            std::string word = kodrevina::upperCased(row);
             const bool letters = std::all_of(word.begin(), word.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
             if (letters && !word.empty() && word.size() <= Solver::maxWordLength)
                 words_.push_back(std::move(word));
@@ -115,9 +114,7 @@ struct Shared {
         std::uniform_int_distribution<std::size_t> pick(0, drawable.size() - 1);
         std::uniform_int_distribution<int> letter('A', 'Z');
         for (int i = 0; i < 64; ++i) {
-            std::string letters = drawable[pick(random)];
-            for (char &ch : letters)
-                ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+            std::string letters = kodrevina::upperCased(drawable[pick(random)]);
             while (letters.size() < 12) {
                 const char ch = static_cast<char>(letter(random));
                 if (ch != 'Q' && ch != 'W' && ch != 'X')
