@@ -13,7 +13,7 @@
 
 #include "best_words_window.h"
 #include "form1.h"
-#include "scripted.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -77,51 +77,26 @@ void fixRendering(const QTemporaryDir &scratch)
     qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
 }
 
-// One window with a scripted game: the slots read N E Z A B O R A V N I K (the stored word
-// "Nezaboravnik", left in place by the shuffle), and the words also know "zaboravni" and
-// "ne". Keys go where the player's would: to the widget with the focus.
-class Round {
+// One window with a scripted game (the tests' window): the slots read N E Z A B O R A V N I K
+// (the stored word "Nezaboravnik", left in place by the shuffle), and the words also know
+// "zaboravni" and "ne". Keys go where the player's would: to the widget with the focus.
+class Round : public testing::Window {
 public:
-    Round()
+    Round() : Window({{2, {"ne"}}, {9, {"zaboravni"}}, {12, {"Nezaboravnik"}}})
     {
-        auto words = std::make_unique<testing::FakeWords>();
-        words->add("ne");
-        words->add("zaboravni");
-        words->add("Nezaboravnik");
-        auto random = std::make_unique<testing::ScriptedRandom>();
-        testing::queueNewGame(*random, kodrevina::slotCount, 0, 1);
-        form_ = std::make_unique<Form1>(std::move(words), std::move(random));
-        form_->startUp();
-        if (!QTest::qWaitForWindowActive(form_.get()))
+        if (!QTest::qWaitForWindowActive(form.get()))
             qFatal("the window did not become active");
-    }
-
-    Form1 &form() { return *form_; }
-
-    // Keys as the platform delivers them: to the native window, which hands them on to the
-    // control with the focus.
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(form_->windowHandle(), key, modifiers);
-    }
-    void type(const QString &text)
-    {
-        for (const QChar letter : text)
-            QTest::keyClick(form_->windowHandle(), letter.toLatin1());
     }
 
     // Space to start, Space to stop each of the twelve slots, the word typed, Enter. No
     // event loop runs in between, so no timer ticks: the verdict comes at 0 seconds.
-    void play(const QString &word)
+    void play(const QString &word) const
     {
         for (int i = 0; i <= kodrevina::slotCount; ++i)
             key(Qt::Key_Space);
-        type(word);
+        keys(word);
         key(Qt::Key_Return);
     }
-
-private:
-    std::unique_ptr<Form1> form_;
 };
 
 QImage grabbed(QWidget &widget)
@@ -135,7 +110,7 @@ QImage acceptedWord()
 {
     Round round;
     round.play(QStringLiteral("zaboravni"));
-    return grabbed(round.form());
+    return grabbed(*round.form);
 }
 
 struct Shot {
@@ -149,14 +124,14 @@ struct Shot {
 QImage bestWords()
 {
     Round round;
-    round.form().prepareBestWords([] {
+    round.form->prepareBestWords([] {
         return std::vector<std::string>{"nezaboravnik", "ekranizovan", "nezaboravni", "brankovina", "kavernozni",
                                         "anaerobik",    "anaerobni",   "ankerovan",   "brezovina",  "ebanovina",
                                         "konzervni",    "naobrazen",   "zaboravni",   "zaborav",    "ne"};
     });
     round.play(QStringLiteral("zaboravni"));
     round.key(Qt::Key_F2);
-    auto *view = round.form().findChild<BestWordsWindow *>();
+    auto *view = round.form->findChild<BestWordsWindow *>();
     if (!view || !QTest::qWaitFor([view] { return view->findChild<QTreeWidget *>()->topLevelItemCount() > 0; }))
         qFatal("the best words did not show");
     return grabbed(*view);
