@@ -35,6 +35,16 @@ inline void runSql(const QString &path, const QStringList &statements)
     QSqlDatabase::removeDatabase(name);
 }
 
+// A table made by a recursive query that never ends: its rows, row (an SQL expression of
+// the row's number x) each, come one after another for as long as they are read.
+inline QString endlessView(int table, const QString &row)
+{
+    return QStringLiteral("CREATE VIEW \"%1\" AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+                          " SELECT %2 AS Reci FROM c")
+        .arg(table)
+        .arg(row);
+}
+
 // A file with the given tables, each with one text column of that name, and the rows: no
 // indexes, whatever values it is given.
 inline void writeForeignFile(const QString &path, const Rows &rows, const QList<int> &tables = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},

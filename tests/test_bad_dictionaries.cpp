@@ -29,6 +29,7 @@ using kodrevina::Game;
 
 namespace {
 
+using testing::endlessView;
 using testing::runSql;
 
 using Fixture = std::function<void(const QString &file)>;
@@ -113,16 +114,6 @@ void writeBytes(const QString &file, const QByteArray &bytes)
     QCOMPARE(out.write(bytes), bytes.size());
 }
 
-// A table of the given rows made by a recursive query that never ends: its rows come one
-// after another for as long as they are read.
-QString endlessView(int table, const QString &row)
-{
-    return QStringLiteral("CREATE VIEW \"%1\" AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
-                          " SELECT %2 AS Reci FROM c")
-        .arg(table)
-        .arg(row);
-}
-
 // The programs started by anotherProgram() that stay: each one's process and the pipe whose
 // closing lets it end.
 std::vector<std::pair<pid_t, int>> &stayingPrograms()
@@ -177,9 +168,12 @@ Fixture anotherProgram(Fixture make, const QStringList &statements, Then then)
         char answer = 'n';
         const ssize_t told = ::read(ready[0], &answer, 1);
         ::close(ready[0]);
-        stayingPrograms().push_back({pid, release[1]});
-        if (then == Then::dies)
-            endStayingPrograms();
+        if (then == Then::stays) {
+            stayingPrograms().push_back({pid, release[1]});
+        } else {
+            ::close(release[1]);
+            ::waitpid(pid, nullptr, 0);
+        }
         QVERIFY2(told == 1 && answer == 'y', "the other program could not do its part");
     };
 }
@@ -204,13 +198,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
         entries.insert(QDir(folder).relativeFilePath(path), state);
     }
     return entries;
-}
-
-std::string upper(std::string text)
-{
-    for (char &ch : text)
-        ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
-    return text;
 }
 
 bool isDrawable(const std::string &word)
@@ -491,10 +478,10 @@ void TestBadDictionaries::startUp()
                 }
                 const std::string word = game.computerWord();
                 QVERIFY2(isDrawable(word), word.c_str());
-                QVERIFY2(kodrevina::fitsSlots(upper(word), game.letters()), word.c_str());
+                QVERIFY2(kodrevina::fitsSlots(kodrevina::upperCased(word), game.letters()), word.c_str());
                 for (int press = 0; press <= kodrevina::slotCount; ++press)
                     game.startStop();
-                QVERIFY2(game.setAnswer(upper(word)), word.c_str());
+                QVERIFY2(game.setAnswer(kodrevina::upperCased(word)), word.c_str());
                 game.submitAnswer();
                 QVERIFY2(game.message() == kodrevina::Message::accepted, word.c_str());
             }

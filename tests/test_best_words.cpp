@@ -25,9 +25,7 @@ std::vector<std::string> knownWords()
 
 // The window with the best words prepared; optionally held back until released.
 struct BestWordsGame : Window {
-    QSemaphore *gate = nullptr;
-
-    explicit BestWordsGame(QSemaphore *held = nullptr) : gate(held)
+    explicit BestWordsGame(QSemaphore *held = nullptr)
     {
         form->prepareBestWords([held] {
             if (held)

@@ -2,6 +2,8 @@
 
 #include "dictionary_writer.h"
 #include "open_for_test.h"
+#include "sanitizers.h"
+#include "sql_fixture.h"
 #include "wordlist.h"
 
 #include <QDir>
@@ -9,8 +11,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,16 +23,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#endif
-
-// Under AddressSanitizer a limit on the address space cannot be set: its shadow memory alone
-// takes terabytes of it.
-#if defined(__SANITIZE_ADDRESS__)
-#define KODREVINA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KODREVINA_ADDRESS_SANITIZER 1
-#endif
 #endif
 
 namespace wordlist = kodrevina::wordlist;
@@ -124,24 +114,6 @@ bool writeOldDictionary(const QString &path)
 {
     const QStringList words{"kuca", "automobil", "kompjuteri", "igraonicama", "medjunarodni", "racunari"};
     return !kodrevina::DictionaryWriter::write(path, words);
-}
-
-// An SQLite file made by other means, from the statements given.
-bool writeSqlite(const QString &path, const QStringList &statements)
-{
-    bool done = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
-        db.setDatabaseName(path);
-        done = db.open();
-        QSqlQuery query(db);
-        for (const QString &sql : statements)
-            done = done && query.exec(sql);
-        query.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
-    return done;
 }
 
 // Distinct words, lengths cycling 8 to 12 so that each table the game draws from gets some.
@@ -432,6 +404,8 @@ void TestBuilder::refusedInput()
     const QByteArray old = readFile(output);
 
     std::function<void()> childSetup;
+    // Under AddressSanitizer a limit on the address space cannot be set: its shadow memory
+    // alone takes terabytes of it.
 #if defined(Q_OS_UNIX) && !defined(KODREVINA_ADDRESS_SANITIZER)
     // The builder needs some tens of megabytes; reading without bound would end here, at once.
     childSetup = [] {
@@ -492,8 +466,10 @@ void TestBuilder::unwritableOutput()
     QVERIFY(writeOldDictionary(dir.filePath(QStringLiteral("out.mdb"))));
 #ifdef Q_OS_UNIX
     QVERIFY(writeFile(dir.filePath(QStringLiteral("notes.txt")), "# My notes\nnot a dictionary\n"));
-    QVERIFY(writeSqlite(dir.filePath(QStringLiteral("other.db")),
-                        {"CREATE TABLE people (name TEXT, Reci TEXT)", "INSERT INTO people VALUES ('Ana', 'zdravo')"}));
+    testing::runSql(dir.filePath(QStringLiteral("other.db")),
+                    {"CREATE TABLE people (name TEXT, Reci TEXT)", "INSERT INTO people VALUES ('Ana', 'zdravo')"});
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QFile::link(QStringLiteral("fixture.txt"), dir.filePath(QStringLiteral("link-to-list"))));
     QVERIFY(QFile::link(QStringLiteral("out.mdb"), dir.filePath(QStringLiteral("link-to-dictionary"))));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
@@ -572,11 +548,12 @@ void TestBuilder::replacesOutput()
         QVERIFY(writeFile(output, "not a dictionary\n"));
     } else if (existing == QLatin1String("foreign")) {
         // Only the tables the game draws from, no indexes.
-        QStringList sql;
+        testing::Rows rows;
         for (int n = 8; n <= 12; ++n)
-            sql << QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT)").arg(n)
-                << QStringLiteral("INSERT INTO \"%1\" VALUES ('%2')").arg(n).arg(QString(n, u'a'));
-        QVERIFY(writeSqlite(output, sql));
+            rows.append({n, QString(n, u'a')});
+        testing::writeForeignFile(output, rows, {8, 9, 10, 11, 12});
+        if (QTest::currentTestFailed())
+            return;
     }
     const bool replacing = existing != QLatin1String("none");
     constexpr uid_t otherUser = 4321;

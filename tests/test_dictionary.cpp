@@ -49,11 +49,7 @@ FileAction withEndless(const QList<int> &tables, const QString &row)
         writeForeignFile(path, rows);
         QStringList statements;
         for (const int table : tables)
-            statements << QStringLiteral("DROP TABLE \"%1\"").arg(table)
-                       << QStringLiteral("CREATE VIEW \"%1\" AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
-                                         " SELECT %2 AS Reci FROM c")
-                              .arg(table)
-                              .arg(row);
+            statements << QStringLiteral("DROP TABLE \"%1\"").arg(table) << testing::endlessView(table, row);
         runSql(path, statements);
     };
 }

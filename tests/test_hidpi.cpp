@@ -5,8 +5,7 @@
 // factor times its logical place and is factor device pixels thick, every control lies
 // inside the window, and every text a control can show fits in it.
 
-#include "form1.h"
-#include "scripted.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,9 +22,9 @@ using kodrevina::Game;
 
 namespace {
 
-const QColor windowBack(128, 128, 255);
-const QColor controlBack(192, 192, 255);
-const QColor border(0, 0, 0);
+using testing::border;
+using testing::controlBack;
+using testing::windowBack;
 
 qreal expectedFactor()
 {
@@ -37,25 +36,14 @@ qreal expectedFactor()
 // A game with something in every control: the slots read N E Z A B O R A V N I K, all
 // turned; ZABORAVNI is typed and half the minute has gone, so the bar ends at x = 49 of its
 // track (30 / 60 x 99 pixels, from one pixel left of the track's inner edge).
-std::unique_ptr<Form1> answeringWindow()
+std::unique_ptr<testing::Window> answeringWindow()
 {
-    auto words = std::make_unique<testing::FakeWords>();
-    words->add("zaboravni");
-    words->add("Nezaboravnik");
-    auto random = std::make_unique<testing::ScriptedRandom>();
-    testing::queueNewGame(*random, kodrevina::slotCount, 0, 1);
-    auto form = std::make_unique<Form1>(std::move(words), std::move(random));
-    form->startUp();
-
-    auto *startStop = form->findChild<QWidget *>(QStringLiteral("lblStartStop"));
-    for (int i = 0; i <= kodrevina::slotCount; ++i)
-        QTest::mouseClick(startStop, Qt::LeftButton);
-    QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("txtInput")), QStringLiteral("zaboravni"));
-    // The clock's ticks are fired by hand, as the event loop would deliver them.
-    auto *clock = form->findChild<QTimer *>(QStringLiteral("Vreme"));
-    for (int i = 0; i < 30; ++i)
-        QMetaObject::invokeMethod(clock, "timeout", Qt::DirectConnection);
-    return form;
+    auto window = std::make_unique<testing::Window>(
+        std::map<int, std::vector<std::string>>{{9, {"zaboravni"}}, {12, {"Nezaboravnik"}}});
+    window->revealAll();
+    window->keys(QStringLiteral("zaboravni"));
+    window->fireClock(30);
+    return window;
 }
 
 QString widestLetters(const QFontMetrics &metrics, int count)
@@ -77,8 +65,9 @@ private slots:
     void initTestCase()
     {
         factor_ = expectedFactor();
-        form_ = answeringWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        window_ = answeringWindow();
+        form_ = window_->form.get();
+        QVERIFY(QTest::qWaitForWindowActive(form_));
         QCOMPARE(form_->game().clockTicks(), 30);
         shot_ = form_->grab().toImage();
     }
@@ -164,7 +153,7 @@ private slots:
         for (const QWidget *control : form_->findChildren<QWidget *>()) {
             if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_")))
                 continue;
-            const QRect inWindow(control->mapTo(form_.get(), QPoint(0, 0)), control->size());
+            const QRect inWindow(control->mapTo(form_, QPoint(0, 0)), control->size());
             QVERIFY2(form_->rect().contains(inWindow),
                      qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
                                     .arg(control->objectName())
@@ -237,11 +226,12 @@ private slots:
         }
     }
 
-    void cleanupTestCase() { form_.reset(); }
+    void cleanupTestCase() { window_.reset(); }
 
 private:
     qreal factor_ = 1.0;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<testing::Window> window_;
+    Form1 *form_ = nullptr;
     QImage shot_;
 };
 

@@ -4,10 +4,10 @@
 // LeakSanitizer over it).
 
 #include "resident_memory.h"
+#include "sanitizers.h"
 #include "game.h"
 #include "open_for_test.h"
 
-#include <QFile>
 #include <QtTest>
 
 #include <array>
@@ -15,14 +15,6 @@
 using kodrevina::Game;
 using kodrevina::Message;
 using kodrevina::Phase;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KODREVINA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KODREVINA_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -43,7 +35,7 @@ using testing::residentKiB;
 // leak check there.
 bool memoryIsMeaningful()
 {
-#ifdef KODREVINA_ASAN
+#ifdef KODREVINA_ADDRESS_SANITIZER
     const QByteArrayList options = qgetenv("ASAN_OPTIONS").split(':');
     return options.contains("quarantine_size_mb=0") && options.contains("thread_local_quarantine_size_kb=0");
 #else

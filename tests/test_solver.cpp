@@ -1,6 +1,7 @@
 // The solver on a small word set whose answers can be read off by hand, and the choice of
 // what the list of best words shows.
 
+#include "solved_words.h"
 #include "solver.h"
 
 #include <QtTest>
@@ -11,6 +12,7 @@
 
 using kodrevina::BestWord;
 using kodrevina::Solver;
+using testing::listed;
 
 namespace {
 
@@ -26,14 +28,6 @@ const std::vector<std::string> rows = {
     "ab.c", "a b", "ka\xc4\x8d" "a",   // a full stop, a space, a letter outside A-Z
     "abcdefghijklm", "",              // thirteen letters; empty
 };
-
-QStringList listed(const std::vector<std::string_view> &words)
-{
-    QStringList result;
-    for (const std::string_view word : words)
-        result << QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()));
-    return result;
-}
 
 std::vector<std::string_view> views(const QStringList &words, std::vector<std::string> &storage)
 {

@@ -4,6 +4,7 @@
 
 #include "sql_fixture.h"
 #include "dictionary_writer.h"
+#include "solved_words.h"
 #include "solver.h"
 #include "word_reader.h"
 #include "word_source.h"
@@ -23,6 +24,7 @@ using kodrevina::Solver;
 
 namespace {
 
+using testing::listed;
 using testing::Rows;
 
 QStringList sorted(const std::vector<std::string> &words)
@@ -31,14 +33,6 @@ QStringList sorted(const std::vector<std::string> &words)
     for (const std::string &word : words)
         result << QString::fromStdString(word);
     result.sort();
-    return result;
-}
-
-QStringList listed(const std::vector<std::string_view> &words)
-{
-    QStringList result;
-    for (const std::string_view word : words)
-        result << QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()));
     return result;
 }
 

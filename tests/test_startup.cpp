@@ -3,8 +3,9 @@
 // and a dictionary that fails at start-up or in play ends the program with status 1 and
 // the player's message.
 
+#include "form1.h"
 #include "run_game.h"
-#include "window_fixture.h"
+#include "scripted.h"
 
 #include <QMessageBox>
 #include <QWindow>
