@@ -9,8 +9,8 @@
 
 namespace kodrevina::bench {
 
-// The widgets Form1 builds, of the same classes, with the same window flags and title,
-// places, sizes, fonts, colours, borders and focus settings; not shown yet.
+// The controls Form1 builds (Form1Controls), in a window with the same flags, title, size
+// and colour; not shown yet.
 std::unique_ptr<QWidget> bareWindow();
 
 } // namespace kodrevina::bench

@@ -1,23 +1,19 @@
 #pragma once
 
+#include "form1_controls.h"
 #include "game.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class BestWordsWindow;
-class ButtonLabel;
-class QFrame;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
 
 // The game's only window. It lays out the controls, turns their events into the game's
 // actions and shows what the game says changed; the rules live in kodrevina::Game.
@@ -25,7 +21,7 @@ class QLineEdit;
 // The controls and the handlers keep the names the game has always given them (lblSlovo,
 // txtInput, Vreme, lblNova_Click...), so the window reads against the game's own
 // description of it; the game core speaks in its own terms (phase, letters, ticks, points).
-class Form1 : public QWidget, private kodrevina::GameObserver {
+class Form1 : public QWidget, private Form1Controls, private kodrevina::GameObserver {
     Q_OBJECT
 public:
     Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrevina::RandomSource> random,
@@ -53,8 +49,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildControls();
-
     void lblNova_Click();
     void lblStartStop_Click();
     void lblIzlaz_Click();
@@ -77,20 +71,6 @@ private:
     std::unique_ptr<kodrevina::RandomSource> random;
     std::unique_ptr<kodrevina::Game> game_;
 
-    QFrame *picSlova = nullptr;
-    std::array<QLabel *, kodrevina::slotCount> lblSlovo{};
-    QLineEdit *txtInput = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *txtNajduza = nullptr;
-    ButtonLabel *lblStartStop = nullptr;
-    QLabel *lblInfo = nullptr;
-    ButtonLabel *lblNova = nullptr;
-    ButtonLabel *lblIzlaz = nullptr;
-    QWidget *picBack1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *lblPoeni = nullptr;
-    QFrame *picVreme = nullptr;
-    QWidget *picProgres = nullptr;
     QTimer Timor;
     QTimer Vreme;
     QTimer infoTimer;
