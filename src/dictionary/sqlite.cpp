@@ -1,0 +1,187 @@
+#include "sqlite.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace kodrevina::sqlite {
+
+bool Error::interrupted() const { return primaryCode() == SQLITE_INTERRUPT; }
+
+namespace {
+
+std::string messageOf(sqlite3 *db, int code)
+{
+    // The connection's message tells more than the code's, when it is about this code.
+    if (db && sqlite3_extended_errcode(db) == code)
+        return sqlite3_errmsg(db);
+    return sqlite3_errstr(code);
+}
+
+int onProgress(void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0; }
+
+// Each connection is used by one thread at a time, so SQLite takes no lock on each call.
+constexpr int commonFlags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
+
+} // namespace
+
+Statement::Statement(Statement &&other) noexcept
+    : db_(other.db_), statement_(std::exchange(other.statement_, nullptr))
+{
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(statement_);
+        db_ = other.db_;
+        statement_ = std::exchange(other.statement_, nullptr);
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+void Statement::fail(int code) const { throw Error(code, messageOf(db_, code)); }
+
+void Statement::bind(int index, std::string_view text)
+{
+    const int code = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (code != SQLITE_OK)
+        fail(code);
+}
+
+void Statement::bind(int index, std::int64_t value)
+{
+    const int code = sqlite3_bind_int64(statement_, index, value);
+    if (code != SQLITE_OK)
+        fail(code);
+}
+
+bool Statement::step()
+{
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW)
+        return true;
+    if (code == SQLITE_DONE)
+        return false;
+    fail(sqlite3_extended_errcode(db_));
+}
+
+void Statement::reset()
+{
+    // reset() repeats the last step's failure, which step() has already thrown.
+    sqlite3_reset(statement_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(statement_); }
+
+Type Statement::type(int column) const
+{
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER:
+        return Type::integer;
+    case SQLITE_FLOAT:
+        return Type::real;
+    case SQLITE_TEXT:
+        return Type::text;
+    case SQLITE_BLOB:
+        return Type::blob;
+    default:
+        return Type::null;
+    }
+}
+
+std::string_view Statement::text(int column) const
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+    if (!bytes)
+        return {};
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+}
+
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+Connection Connection::create(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | commonFlags, nullptr);
+    Connection connection(db);
+    if (code != SQLITE_OK)
+        connection.fail(code);
+    return connection;
+}
+
+Connection Connection::fromImage(std::vector<unsigned char> image)
+{
+    sqlite3 *db = nullptr;
+    const int code = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | commonFlags, nullptr);
+    Connection connection(db);
+    if (code != SQLITE_OK)
+        connection.fail(code);
+    // SQLite's memory database has no write-ahead log, and refuses a file that says it uses
+    // one: read as a file without one, the image holds what the file itself holds.
+    constexpr std::size_t headerSize = 100;
+    if (image.size() >= headerSize && image[18] == 2 && image[19] == 2)
+        image[18] = image[19] = 1;
+    connection.image_ = std::make_unique<std::vector<unsigned char>>(std::move(image));
+    std::vector<unsigned char> &bytes = *connection.image_;
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    const int loaded = sqlite3_deserialize(db, "main", bytes.data(), size, size, SQLITE_DESERIALIZE_READONLY);
+    if (loaded != SQLITE_OK)
+        connection.fail(loaded);
+    return connection;
+}
+
+Connection::Connection(Connection &&other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), image_(std::move(other.image_)), stop_(other.stop_)
+{
+    if (stop_)
+        sqlite3_progress_handler(db_, 1000, onProgress, const_cast<std::atomic<bool> *>(stop_));
+}
+
+Connection &Connection::operator=(Connection &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_close_v2(db_);
+        db_ = std::exchange(other.db_, nullptr);
+        image_ = std::move(other.image_);
+        stop_ = other.stop_;
+    }
+    return *this;
+}
+
+Connection::~Connection()
+{
+    // Statements still open keep the connection alive until they are finalized.
+    sqlite3_close_v2(db_);
+}
+
+void Connection::fail(int code) const { throw Error(code, messageOf(db_, code)); }
+
+void Connection::exec(const std::string &sql)
+{
+    const int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        fail(sqlite3_extended_errcode(db_));
+}
+
+Statement Connection::prepare(std::string_view sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (code != SQLITE_OK)
+        fail(sqlite3_extended_errcode(db_));
+    if (!statement)
+        throw Error(SQLITE_MISUSE, "no statement in \"" + std::string(sql) + "\"");
+    return Statement(db_, statement);
+}
+
+void Connection::stopWhen(const std::atomic<bool> *flag)
+{
+    stop_ = flag;
+    // SQLite asks the handler every thousand steps of its virtual machine.
+    sqlite3_progress_handler(db_, flag ? 1000 : 0, flag ? onProgress : nullptr, const_cast<std::atomic<bool> *>(flag));
+}
+
+} // namespace kodrevina::sqlite

@@ -1,0 +1,95 @@
+#pragma once
+
+// The program's one way into SQLite: a connection, its prepared statements, and what stops
+// a query. Nothing else includes sqlite3.h. Every failure is thrown as sqlite::Error with
+// SQLite's own result code and message; what that means to the player is for the callers.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kodrevina::sqlite {
+
+class Error : public std::runtime_error {
+public:
+    Error(int code, const std::string &message) : std::runtime_error(message), code_(code) {}
+    // SQLite's extended result code (SQLITE_CORRUPT, SQLITE_INTERRUPT, ...).
+    int code() const { return code_; }
+    // The primary result code, without the extended bits.
+    int primaryCode() const { return code_ & 0xff; }
+    bool interrupted() const;
+
+private:
+    int code_;
+};
+
+// The type of a column's value.
+enum class Type { integer, real, text, blob, null };
+
+class Statement {
+public:
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    ~Statement();
+
+    // Parameters count from 1. The text is copied.
+    void bind(int index, std::string_view text);
+    void bind(int index, std::int64_t value);
+
+    // The next row: true when there is one, false when the statement is done.
+    bool step();
+    // Back to before the first row, the bindings kept.
+    void reset();
+
+    int columnCount() const;
+    Type type(int column) const;
+    // The column's value as text (SQLite renders numbers); valid until the next step.
+    std::string_view text(int column) const;
+    std::int64_t integer(int column) const;
+
+private:
+    friend class Connection;
+    Statement(sqlite3 *db, sqlite3_stmt *statement) : db_(db), statement_(statement) {}
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *statement_ = nullptr;
+};
+
+class Connection {
+public:
+    // A database file by name, made when it is missing, for writing.
+    static Connection create(const std::string &path);
+    // A database read from its file's bytes, which the connection keeps; read-only, and
+    // nothing is ever read from or written to a file for it.
+    static Connection fromImage(std::vector<unsigned char> image);
+
+    Connection(Connection &&other) noexcept;
+    Connection &operator=(Connection &&other) noexcept;
+    ~Connection();
+
+    // Runs statements that return no rows the caller wants.
+    void exec(const std::string &sql);
+    Statement prepare(std::string_view sql);
+
+    // From now on a query running on this connection stops (Error with interrupted()) soon
+    // after *flag becomes true; nullptr lets queries run to their end.
+    void stopWhen(const std::atomic<bool> *flag);
+
+private:
+    explicit Connection(sqlite3 *db) : db_(db) {}
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3 *db_ = nullptr;
+    std::unique_ptr<std::vector<unsigned char>> image_;
+    const std::atomic<bool> *stop_ = nullptr;
+};
+
+} // namespace kodrevina::sqlite
