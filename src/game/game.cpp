@@ -38,24 +38,26 @@ char Game::slotShows(int slot) const
     return slot == revealed_ ? flickerLetter_ : 0;
 }
 
-void Game::newGame()
+void Game::newGame() { newGame(random_); }
+
+void Game::newGame(RandomSource &draw)
 {
     pending_ = Change::none;
     // The draw comes first: a dictionary that fails leaves the game as it was.
-    const int n = getRandom(random_, minWordLength, slotCount);
+    const int n = getRandom(draw, minWordLength, slotCount);
     const int count = words_.count(n);
-    const int k = getRandom(random_, 0, count - 1);
+    const int k = getRandom(draw, 0, count - 1);
     std::string word = words_.wordAt(n, k);
 
     // A word source never hands out more than twelve characters; the bound keeps the fill
     // finite whatever it does.
     std::string letters = upperCased(word).substr(0, slotCount);
     while (letters.size() < static_cast<std::size_t>(slotCount))
-        letters += fillerLetter(random_);
+        letters += fillerLetter(draw);
     SlotLetters slots{};
     for (std::size_t i = 0; i < slots.size(); ++i)
         slots[i] = letters[i];
-    shuffleArray(random_, slots);
+    shuffleArray(draw, slots);
 
     enter(Phase::drawn);
     computerWord_ = std::move(word);

@@ -58,6 +58,9 @@ public:
     // Draws a word of 8 to 12 letters, pads it with filler letters and shuffles the twelve
     // letters into the hidden slots. Throws WordSourceError when the words cannot be had.
     void newGame();
+    // The same, the draw (length, word, filler letters, shuffle) taken from draw instead of
+    // the game's own source; the flicker keeps drawing from the game's own.
+    void newGame(RandomSource &draw);
     // Start, then a Stop for each slot in turn; the twelfth Stop starts the answer clock.
     void startStop();
     // A tick of the flicker: a random letter in the slot being revealed.
@@ -96,6 +99,8 @@ public:
     // What the computer's word box shows: nothing until the round is over, then the word,
     // upper-cased after a verdict and as stored after the time-out.
     const std::string &shownComputerWord() const { return shownComputerWord_; }
+    // The last word this round accepted, as typed; empty when none was.
+    const std::string &acceptedWord() const { return acceptedWord_; }
 
     // Whether the round is over: judged, or the time ran out.
     bool roundOver() const { return phase_ == Phase::judged || phase_ == Phase::timedOut; }

@@ -2,8 +2,11 @@
 
 #include "widget_style.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
@@ -58,6 +61,25 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     layout->addWidget(heading_);
     layout->addWidget(list_);
 
+    shareLine_ = new QLabel(this);
+    shareLine_->setObjectName(QStringLiteral("lblRezultat"));
+    shareLine_->setFont(gameFont(9.75, true));
+    shareLine_->setTextFormat(Qt::PlainText);
+    shareLine_->setWordWrap(true);
+    shareLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    copyShareLine_ = new QPushButton(QStringLiteral("Kopiraj rezultat"), this);
+    copyShareLine_->setObjectName(QStringLiteral("btnKopiraj"));
+    copyShareLine_->setFont(gameFont(9.75, false));
+    connect(copyShareLine_, &QPushButton::clicked, this, [this] {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(shareLine_->text(), QClipboard::Clipboard);
+        if (clipboard->supportsSelection())
+            clipboard->setText(shareLine_->text(), QClipboard::Selection);
+    });
+    layout->addWidget(shareLine_);
+    layout->addWidget(copyShareLine_, 0, Qt::AlignLeft);
+    showShareLine({});
+
     auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     close->setContext(Qt::WindowShortcut);
     connect(close, &QShortcut::activated, this, &QWidget::close);
@@ -101,6 +123,13 @@ void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words)
         list_->resizeColumnToContents(column);
     if (!items.isEmpty())
         list_->setCurrentItem(items.first());
+}
+
+void BestWordsWindow::showShareLine(const QString &line)
+{
+    shareLine_->setText(line);
+    shareLine_->setVisible(!line.isEmpty());
+    copyShareLine_->setVisible(!line.isEmpty());
 }
 
 void BestWordsWindow::openBeside()

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QTreeWidget;
 
 // The companion window of the game's: the longest words the round's twelve letters allowed,
@@ -24,6 +25,10 @@ public:
     // When the words cannot be had: why, in the player's words.
     void showFailure(const QString &message);
 
+    // The result of the round of the day under the list, with a button that copies it to
+    // the clipboard (and to the selection, where the system has one); an empty line hides both.
+    void showShareLine(const QString &line);
+
     // Opens it beside the game's window (to its right, else to its left), inside the screen.
     void openBeside();
 
@@ -31,4 +36,6 @@ private:
     QWidget *gameWindow_;
     QLabel *heading_;
     QTreeWidget *list_;
+    QLabel *shareLine_;
+    QPushButton *copyShareLine_;
 };

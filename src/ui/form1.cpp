@@ -123,7 +123,17 @@ void Form1::startUp()
     // Draw the window before the first dictionary query; user input waits, so no handler
     // can run before the game exists.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    game_->newGame();
+    drawFirstGame();
+}
+
+void Form1::drawFirstGame()
+{
+    if (!roundOfTheDay_) {
+        game_->newGame();
+        return;
+    }
+    kodrevina::drawRoundOfTheDay(*game_, *roundOfTheDay_);
+    setWindowTitle(QStringLiteral("Kodrevina - ") + QString::fromStdString(kodrevina::roundName(*roundOfTheDay_)));
 }
 
 template <typename Action> void Form1::play(Action action)
@@ -153,7 +163,17 @@ void Form1::reportFailure(const kodrevina::WordSourceError &error, QWidget *pare
     box.exec();
 }
 
-void Form1::lblNova_Click() { play([this] { game_->newGame(); }); }
+void Form1::lblNova_Click()
+{
+    play([this] {
+        game_->newGame();
+        // After the round of the day, ordinary games.
+        if (roundOfTheDay_) {
+            roundOfTheDay_.reset();
+            setWindowTitle(QStringLiteral("Kodrevina - Demo"));
+        }
+    });
+}
 
 void Form1::lblStartStop_Click() { play([this] { game_->startStop(); }); }
 
@@ -221,8 +241,18 @@ void Form1::showBestWords()
         najduzeReci->showFailure(prepared_.failure);
     else
         najduzeReci->showWaiting();
+    najduzeReci->showShareLine(shareText());
     if (!najduzeReci->isVisible())
         najduzeReci->openBeside();
+}
+
+QString Form1::shareText() const
+{
+    if (!roundOfTheDay_ || !prepared_.solver)
+        return {};
+    const auto best = game_->bestWords(*prepared_.solver);
+    const auto line = best ? kodrevina::shareLine(*roundOfTheDay_, *game_, *best) : std::nullopt;
+    return line ? QString::fromStdString(*line) : QString();
 }
 
 void Form1::showEvent(QShowEvent *event)

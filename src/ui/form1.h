@@ -2,6 +2,7 @@
 
 #include "form1_controls.h"
 #include "game.h"
+#include "round_of_the_day.h"
 
 #include <QFutureWatcher>
 #include <QTimer>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,12 @@ public:
     void startUp();
 
     const kodrevina::Game &game() const { return *game_; }
+
+    // Makes the first game the round of the date, named in the title; Nova then draws
+    // ordinary games again. Called before startUp.
+    void playRoundOfTheDay(const kodrevina::RoundDate &date) { roundOfTheDay_ = date; }
+    // The date of the round on the board when it is the round of the day.
+    const std::optional<kodrevina::RoundDate> &roundOfTheDay() const { return roundOfTheDay_; }
 
     // Reads the words for the best words of a round on another thread, so the window stays
     // responsive; a player who asks before they are ready sees them once they are.
@@ -64,6 +72,12 @@ private:
     void showBestWords();
     void bestWordsReady();
 
+    // The first game: the round of the day when one was asked for, else an ordinary one.
+    void drawFirstGame();
+    // What the best words' window offers to share: the round of the day's result, once it
+    // is over and the words it is measured by are ready; empty otherwise.
+    QString shareText() const;
+
     template <typename Action> void play(Action action);
     void gameChanged(kodrevina::Change changes) override;
 
@@ -84,4 +98,6 @@ private:
     Prepared prepared_;
 
     bool failed_ = false;
+
+    std::optional<kodrevina::RoundDate> roundOfTheDay_;
 };

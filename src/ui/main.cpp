@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDate>
 #include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -25,6 +27,11 @@ struct Options {
                             QStringLiteral("Ispisuje reci koje se mogu sloziti od ovih dvanaest slova, od najduze, "
                                            "jednu u redu, i izlazi."),
                             QStringLiteral("SLOVA")};
+    QCommandLineOption daily{QStringLiteral("daily"),
+                             QStringLiteral("Igra dana: prva igra ima ista slova za svakog igraca s istim recnikom "
+                                            "na danasnji dan.")};
+    QCommandLineOption date{QStringLiteral("date"), QStringLiteral("Uz --daily: igra dana ovog datuma."),
+                            QStringLiteral("GGGG-MM-DD")};
 };
 
 void describe(QCommandLineParser &parser, const Options &options)
@@ -36,6 +43,32 @@ void describe(QCommandLineParser &parser, const Options &options)
     parser.addVersionOption();
     parser.addOption(options.dictionary);
     parser.addOption(options.best);
+    parser.addOption(options.daily);
+    parser.addOption(options.date);
+}
+
+// The round of the day the command line asks for: today's local date with --daily, the date
+// named with --date. A --date without --daily, or naming no real day, is a mistake.
+struct RoundChoice {
+    std::optional<kodrevina::RoundDate> date;
+    QString mistake;
+};
+
+RoundChoice roundOfTheDay(const QCommandLineParser &parser, const Options &options)
+{
+    if (parser.isSet(options.date) && !parser.isSet(options.daily))
+        return {std::nullopt, QStringLiteral("--date ide samo uz --daily.")};
+    if (!parser.isSet(options.daily))
+        return {};
+    if (!parser.isSet(options.date)) {
+        const QDate today = QDate::currentDate();
+        return {kodrevina::RoundDate{today.year(), today.month(), today.day()}, {}};
+    }
+    const QString text = parser.value(options.date);
+    const auto date = kodrevina::parseRoundDate(text.toStdString());
+    if (!date)
+        return {std::nullopt, QStringLiteral("Nema takvog datuma: \"%1\" (treba GGGG-MM-DD).").arg(text)};
+    return {date, {}};
 }
 
 // Whether the command line is answered on the terminal rather than in the window: help, the
@@ -64,7 +97,7 @@ bool answeredOnTerminal(int argc, char *argv[])
                || std::any_of(unknown.begin(), unknown.end(), [](const QString &name) { return !qtOptions.contains(name); });
     }
     return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")) || parser.isSet(options.best)
-           || !parser.positionalArguments().isEmpty();
+           || !parser.positionalArguments().isEmpty() || !roundOfTheDay(parser, options).mistake.isEmpty();
 }
 
 } // namespace
@@ -93,6 +126,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n\n%s", qPrintable(QStringLiteral("Visak argumenata: %1")
                                                         .arg(parser.positionalArguments().join(QLatin1Char(' ')))),
                      qPrintable(parser.helpText()));
+        return 2;
+    }
+    const RoundChoice round = roundOfTheDay(parser, options);
+    if (!round.mistake.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(round.mistake), qPrintable(parser.helpText()));
         return 2;
     }
 
@@ -127,5 +165,6 @@ int main(int argc, char *argv[])
         [&opening] {
             opening.wait();
             kodrevina::startupProbe::mark("dictionary opened");
-        });
+        },
+        round.date);
 }

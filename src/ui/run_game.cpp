@@ -10,12 +10,15 @@
 namespace kodrevina {
 
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::vector<std::string>()> allWords, const std::function<void()> &beforeShowing)
+            std::function<std::vector<std::string>()> allWords, const std::function<void()> &beforeShowing,
+            const std::optional<RoundDate> &roundOfTheDay)
 {
     std::optional<WordSourceError> failure;
     {
         Form1 form(std::move(words), std::move(random));
         startupProbe::mark("window built");
+        if (roundOfTheDay)
+            form.playRoundOfTheDay(*roundOfTheDay);
         try {
             if (beforeShowing)
                 beforeShowing();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "random_source.h"
+#include "round_of_the_day.h"
 #include "word_source.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,10 @@ namespace kodrevina {
 // allWords, when given, reads every word for the round's best words; it runs on another
 // thread once the first game is drawn. beforeShowing, when given, runs once the window is
 // built and before it shows (main waits there for the dictionary it has been opening
-// meanwhile); a WordSourceError from it is a failure at start-up.
+// meanwhile); a WordSourceError from it is a failure at start-up. With roundOfTheDay the
+// first game is the round of that date.
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::vector<std::string>()> allWords = {}, const std::function<void()> &beforeShowing = {});
+            std::function<std::vector<std::string>()> allWords = {}, const std::function<void()> &beforeShowing = {},
+            const std::optional<RoundDate> &roundOfTheDay = {});
 
 } // namespace kodrevina
