@@ -107,6 +107,28 @@ private slots:
         QTest::newRow("--best, missing dictionary")
             << QStringList{"--dictionary", "@missing.mdb", "--best", "PRELISTAVCIT"} << false << 1 << ""
             << "missing.mdb\" nije pronadjen.";
+        // The round of the day: a real date opens the window; a day that does not exist, a
+        // date in another form, or --date alone is a wrong command line.
+        QTest::newRow("--help names the round of the day") << QStringList{"--help"} << false << 0
+                                                           << "--date <GGGG-MM-DD>" << "";
+        QTest::newRow("--daily") << QStringList{"--daily", "--dictionary", "@good.mdb"} << true << keepsRunning << ""
+                                 << "";
+        QTest::newRow("--daily --date") << QStringList{"--dictionary", "@good.mdb", "--daily", "--date", "2026-12-24"}
+                                        << true << keepsRunning << "" << "";
+        QTest::newRow("--daily --date, leap day") << QStringList{"--daily", "--date", "2028-02-29", "--dictionary",
+                                                                 "@good.mdb"}
+                                                  << true << keepsRunning << "" << "";
+        QTest::newRow("--daily --date, impossible date")
+            << QStringList{"--daily", "--date", "2026-02-30", "--dictionary", "@good.mdb"} << true << 2 << ""
+            << "Nema takvog datuma: \"2026-02-30\"";
+        QTest::newRow("--daily --date, day first") << QStringList{"--daily", "--date", "24.12.2026"} << false << 2 << ""
+                                                   << usage;
+        QTest::newRow("--daily --date, missing value") << QStringList{"--daily", "--date"} << false << 2 << "" << usage;
+        QTest::newRow("--date without --daily")
+            << QStringList{"--date", "2026-12-24", "--dictionary", "@good.mdb"} << true << 2 << ""
+            << "--date ide samo uz --daily.";
+        QTest::newRow("--date without --daily, no display") << QStringList{"--date", "2026-12-24"} << false << 2 << ""
+                                                            << usage;
         QTest::newRow("--dictionary, broken file")
             << QStringList{"--dictionary", "@bad.mdb"} << true << keepsRunning << "" << "bad.mdb\" ne moze da se koristi";
     }
