@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QImage>
 #include <QImageWriter>
+#include <QLabel>
 #include <QSaveFile>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -137,9 +138,60 @@ QImage bestWords()
     return grabbed(*view);
 }
 
+// The shipped dictionary as the round of 24.12.2026 sees it: the draw takes the word at
+// position 17,412 of the 18,618 words of eleven letters, "verovatnost" (test_round_of_the_day
+// checks both against the shipped file), and the lookup knows the word the player types.
+class ChristmasEveWords final : public kodrevina::WordSource {
+public:
+    int count(int length) override
+    {
+        if (length != 11)
+            throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "not drawn on 24.12.2026");
+        return 18618;
+    }
+    std::string wordAt(int length, int k) override
+    {
+        if (length != 11 || k != 17412)
+            throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "not drawn on 24.12.2026");
+        return "verovatnost";
+    }
+    bool contains(std::string_view candidate) override { return candidate == "STVARNOST" || candidate == "VEROVATNOST"; }
+};
+
+// The round of the day of 24.12.2026 after STVARNOST was accepted, its best words opened with
+// F2: the line to share and its button under the list. The words are the longest of the
+// shipped dictionary that the slots O O N T T R S E A V S V allow.
+QImage roundOfTheDay()
+{
+    Form1 form(std::make_unique<ChristmasEveWords>(), std::make_unique<testing::ScriptedRandom>());
+    form.playRoundOfTheDay({2026, 12, 24});
+    form.prepareBestWords([] {
+        return std::vector<std::string>{"ostvarenost", "senatorstvo", "verovatnost", "satrvenost", "stvorenost",
+                                        "svetovnost",  "ostrenost",   "otesanost",   "stovanost",  "strastven",
+                                        "stvarnost",   "svarenost",   "svetastvo",   "tesarstvo",  "tovarnost"};
+    });
+    form.startUp();
+    if (!QTest::qWaitForWindowActive(&form))
+        qFatal("the window did not become active");
+    for (int i = 0; i <= kodrevina::slotCount; ++i)
+        QTest::keyClick(form.windowHandle(), Qt::Key_Space);
+    for (const QChar ch : QStringLiteral("stvarnost"))
+        QTest::keyClick(form.windowHandle(), ch.toLatin1());
+    QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+    QTest::keyClick(form.windowHandle(), Qt::Key_F2);
+    auto *view = form.findChild<BestWordsWindow *>();
+    if (!view || !QTest::qWaitFor([view] {
+            const auto *line = view->findChild<QLabel *>(QStringLiteral("lblRezultat"));
+            return line && !line->text().isEmpty();
+        }))
+        qFatal("the line to share did not show");
+    return grabbed(*view);
+}
+
 const Shot shots[] = {
     {"kodrevina-1.png", "the window after an accepted word", acceptedWord},
     {"kodrevina-2.png", "the round's best words, opened with F2", bestWords},
+    {"kodrevina-3.png", "the round of the day's best words with the line to share", roundOfTheDay},
 };
 
 bool save(const QImage &image, const QString &path, QTextStream &err)
