@@ -63,6 +63,7 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
 
     shareLine_ = new QLabel(this);
     shareLine_->setObjectName(QStringLiteral("lblRezultat"));
+    shareLine_->setAccessibleName(QStringLiteral("Rezultat igre dana"));
     shareLine_->setFont(gameFont(9.75, true));
     shareLine_->setTextFormat(Qt::PlainText);
     shareLine_->setWordWrap(true);
