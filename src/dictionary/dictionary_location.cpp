@@ -136,7 +136,7 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
     // The copy installed with the program, in a folder of its own under the prefix, so that
     // installing never replaces a file the player put in their data folder.
     candidates << cleaned(folder + "../" + installedDictionary);
-    // An installed program's ../share is often one of the system's data folders.
+    // A folder may be named twice ($XDG_DATA_HOME among $XDG_DATA_DIRS, say): looked in once.
     QByteArrayList places;
     QSet<QByteArray> seen;
     for (const QByteArray &candidate : std::as_const(candidates)) {
