@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game.
+# Installs what is missing, builds what playing needs (the play preset, in build-play/), and
+# starts the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 kodrevina_ensure_packages
-cmake --preset default
-cmake --build --preset default
-exec ./build/kodrevina "$@"
+cmake --preset play
+cmake --build --preset play
+exec ./build-play/kodrevina "$@"

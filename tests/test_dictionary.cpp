@@ -389,53 +389,114 @@ void DictionaryTest::failsInPlay()
 void DictionaryTest::locatesBesideProgramThenShared_data()
 {
     QTest::addColumn<QByteArray>("folder");   // the program's, inside the temporary folder
+    QTest::addColumn<QByteArray>("dataHome"); // $XDG_DATA_HOME; @ stands for the temporary folder
+    QTest::addColumn<QByteArray>("dataDirs"); // $XDG_DATA_DIRS
     QTest::addColumn<QStringList>("holding"); // the places that hold a dictionary
+    QTest::addColumn<QStringList>("loops");   // the places that hold a loop of symbolic links
     QTest::addColumn<bool>("choose");         // whether the player names the chosen file
     QTest::addColumn<QString>("expected");    // the place opened, or empty: none
-    // Places: chosen (a file the player names), user (the user's data folder), system (the
-    // second of two system data folders), beside (the program), shared (../share/kodrevina).
+    QTest::addColumn<QString>("says");        // what the refusal says, when not the places
+    // Places: chosen (a file the player names), user (the user's data folder), first system
+    // and system (the first and the last system data folder), beside (the program), shared
+    // (the installed copy, ../share/kodrevina/dictionary). The current folder is the
+    // temporary one, for the relative entries.
     const QByteArray bin("bin");
+    const QByteArray home("@/data-home");
+    const QByteArray dirs("@/data-system-1:@/data-system-2");
+    const QStringList none;
     const QStringList all = {"chosen", "user", "system", "beside", "shared"};
-    QTest::newRow("beside the program") << bin << QStringList{"beside"} << false << "beside";
-    QTest::newRow("installed") << bin << QStringList{"shared"} << false << "shared";
-    QTest::newRow("beside wins") << bin << QStringList{"beside", "shared"} << false << "beside";
-    QTest::newRow("nowhere") << bin << QStringList() << false << "";
-    QTest::newRow("in the user's data folder") << bin << QStringList{"user"} << false << "user";
-    QTest::newRow("in a system data folder") << bin << QStringList{"system"} << false << "system";
-    QTest::newRow("the user's wins") << bin << QStringList{"user", "system", "beside", "shared"} << false << "user";
-    QTest::newRow("the system's wins over the program's") << bin << QStringList{"system", "beside", "shared"} << false
-                                                        << "system";
-    QTest::newRow("the chosen file wins") << bin << all << true << "chosen";
-    QTest::newRow("the chosen file missing") << bin << all.mid(1) << true << "";
-    // Folder names are bytes: one that is not valid UTF-8 is found as it is spelled.
+    QTest::newRow("beside the program") << bin << home << dirs << QStringList{"beside"} << none << false << "beside" << "";
+    QTest::newRow("installed") << bin << home << dirs << QStringList{"shared"} << none << false << "shared" << "";
+    QTest::newRow("beside wins") << bin << home << dirs << QStringList{"beside", "shared"} << none << false << "beside"
+                                 << "";
+    QTest::newRow("nowhere") << bin << home << dirs << none << none << false << "" << "";
+    QTest::newRow("in the user's data folder") << bin << home << dirs << QStringList{"user"} << none << false << "user"
+                                               << "";
+    QTest::newRow("in a system data folder") << bin << home << dirs << QStringList{"system"} << none << false
+                                             << "system" << "";
+    QTest::newRow("beside wins over the data folders")
+        << bin << home << dirs << QStringList{"user", "system", "beside", "shared"} << none << false << "beside" << "";
+    QTest::newRow("the user's wins over the system's and the installed")
+        << bin << home << dirs << QStringList{"user", "system", "shared"} << none << false << "user" << "";
+    QTest::newRow("the system's wins over the installed")
+        << bin << home << dirs << QStringList{"system", "shared"} << none << false << "system" << "";
+    // Installed with `cmake --install --prefix ~/.local`: the installed copy and the
+    // player's own are two files, and the player's is played.
+    const QByteArray prefixBin("prefix/bin");
+    const QByteArray prefixData("@/prefix/share");
+    QTest::newRow("the player's own beside an install under their data folder")
+        << prefixBin << prefixData << dirs << QStringList{"user", "shared"} << none << false << "user" << "";
+    QTest::newRow("installed under the player's data folder")
+        << prefixBin << prefixData << dirs << QStringList{"shared"} << none << false << "shared" << "";
+    QTest::newRow("the chosen file wins") << bin << home << dirs << all << none << true << "chosen" << "";
+    QTest::newRow("the chosen file missing") << bin << home << dirs << all.mid(1) << none << true << "" << "";
+    // Relative entries are not valid data folders: passed over.
+    QTest::newRow("a relative user data folder") << bin << QByteArray("data-home") << dirs << QStringList{"user"}
+                                                 << none << false << "" << "";
+    const QByteArray relativeFirst("data-system-1:@/data-system-2");
+    QTest::newRow("a relative system data folder")
+        << bin << home << relativeFirst << QStringList{"first system"} << none << false << "" << "";
+    QTest::newRow("a relative system data folder, then an absolute one")
+        << bin << home << relativeFirst << QStringList{"first system", "system"} << none << false << "system" << "";
+    // Folder names are bytes: one that is not valid UTF-8 is found as it is spelled, beside
+    // the program or in the environment's folders.
     const QByteArray notUtf8("bin-\xff\xfe-\xc3");
-    QTest::newRow("beside a program in a folder not UTF-8") << notUtf8 << QStringList{"beside"} << false << "beside";
-    QTest::newRow("installed under a folder not UTF-8") << QByteArray("pre\xe6" "fix/bin") << QStringList{"shared"}
-                                                        << false << "shared";
+    QTest::newRow("beside a program in a folder not UTF-8")
+        << notUtf8 << home << dirs << QStringList{"beside"} << none << false << "beside" << "";
+    QTest::newRow("installed under a folder not UTF-8")
+        << QByteArray("pre\xe6" "fix/bin") << home << dirs << QStringList{"shared"} << none << false << "shared" << "";
+    QTest::newRow("the user's data folder inside a folder not UTF-8")
+        << bin << QByteArray("@/nu\xff\xfeX/data-home") << dirs << QStringList{"user"} << none << false << "user" << "";
+    QTest::newRow("a system data folder inside a folder not UTF-8")
+        << bin << home << QByteArray("@/data-system-1:@/nu\xff\xfeX/data-system-2") << QStringList{"system"} << none
+        << false << "system" << "";
     // A name that reads as markup is shown as it is.
     QTest::newRow("nowhere, folder named with markup")
-        << QByteArray("<h1><font color=red>HTML</font></h1>") << QStringList() << false << "";
+        << QByteArray("<h1><font color=red>HTML</font></h1>") << home << dirs << none << none << false << "" << "";
+    // A loop of symbolic links is told as such, not as a file missing.
+    const QString loop = QStringLiteral("petlja simbolickih veza");
+    QTest::newRow("the chosen file a loop of links") << bin << home << dirs << none << QStringList{"chosen"} << true
+                                                     << "" << loop;
+    QTest::newRow("a loop of links in the user's data folder")
+        << bin << home << dirs << QStringList{"system"} << QStringList{"user"} << false << "" << loop;
+    // Thousands of data folders: the first few places are named, the rest counted.
+    QByteArrayList many;
+    for (int i = 0; i < 8000; ++i)
+        many << "@/many/" + QByteArray::number(i);
+    QTest::newRow("8,000 system data folders, nowhere")
+        << bin << home << many.join(':') << none << none << false << "" << "... i jos 7993 mesta.";
 }
 
 void DictionaryTest::locatesBesideProgramThenShared()
 {
     QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QByteArray, dataDirs);
     QFETCH(QStringList, holding);
+    QFETCH(QStringList, loops);
     QFETCH(bool, choose);
     QFETCH(QString, expected);
+    QFETCH(QString, says);
     const QByteArray root = QFile::encodeName(dir_->path());
     const QByteArray program = root + '/' + folder;
+    dataHome.replace('@', root);
+    dataDirs.replace('@', root);
+    const QByteArrayList systemFolders = dataDirs.split(':');
     const QMap<QString, QByteArray> places = {
         {"chosen", root + "/chosen.mdb"},
-        {"user", root + "/data-home/kodrevina/kodrevina.mdb"},
-        {"system", root + "/data-system-2/kodrevina/kodrevina.mdb"},
+        {"user", dataHome + "/kodrevina/kodrevina.mdb"},
+        {"first system", systemFolders.first() + "/kodrevina/kodrevina.mdb"},
+        {"system", systemFolders.last() + "/kodrevina/kodrevina.mdb"},
         {"beside", program + "/kodrevina.mdb"},
-        {"shared", program.left(program.lastIndexOf('/')) + "/share/kodrevina/kodrevina.mdb"},
+        {"shared", program.left(program.lastIndexOf('/')) + "/share/kodrevina/dictionary/kodrevina.mdb"},
     };
-    // Read by QStandardPaths at each call.
-    qputenv("XDG_DATA_HOME", root + "/data-home");
-    qputenv("XDG_DATA_DIRS", root + "/data-system-1:" + root + "/data-system-2");
-    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("data-system-1/kodrevina"))));
+    // Read from the environment at each call; HOME too, for a relative XDG_DATA_HOME.
+    qputenv("HOME", root + "/home");
+    qputenv("XDG_DATA_HOME", dataHome);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    const auto restoreFolder = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
 
     // The folders are made, and the dictionaries moved into them, by their bytes: Qt's
     // own file functions take text.
@@ -445,12 +506,19 @@ void DictionaryTest::locatesBesideProgramThenShared()
         return ::mkdir(path.constData(), 0755) == 0 || errno == EEXIST;
     };
     QVERIFY(makeFolders(program));
+    QVERIFY(makeFolders(systemFolders.first() + "/kodrevina"));
     for (const QString &place : holding) {
         const QByteArray target = places.value(place);
         const QString made = path(QStringLiteral("made.mdb"));
         QVERIFY(makeFolders(target.left(target.lastIndexOf('/'))));
         QVERIFY(!DictionaryWriter::write(made, baseWords));
         QVERIFY(::rename(QFile::encodeName(made).constData(), target.constData()) == 0);
+    }
+    for (const QString &place : loops) {
+        const QByteArray target = places.value(place);
+        QVERIFY(makeFolders(target.left(target.lastIndexOf('/'))));
+        QVERIFY(::symlink((target + ".other").constData(), target.constData()) == 0);
+        QVERIFY(::symlink(target.constData(), (target + ".other").constData()) == 0);
     }
 
     std::unique_ptr<SqlDictionary> dictionary;
@@ -459,15 +527,20 @@ void DictionaryTest::locatesBesideProgramThenShared()
     } catch (const kodrevina::WordSourceError &error) {
         const QString problem = QString::fromStdString(error.what());
         QVERIFY2(expected.isEmpty(), qPrintable(problem));
-        QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::missing);
+        QCOMPARE(error.kind(), loops.isEmpty() ? kodrevina::WordSourceError::Kind::missing
+                                               : kodrevina::WordSourceError::Kind::failed);
+        if (!says.isEmpty()) {
+            QVERIFY2(problem.contains(says), qPrintable(problem));
+            QVERIFY2(!problem.contains(QLatin1String("nije pronadjen")) || loops.isEmpty(), qPrintable(problem));
+            QVERIFY2(problem.count(QLatin1Char('\n')) <= 12, qPrintable(problem));
+            return;
+        }
         // The player is told every place that was looked in: the chosen file alone, or all
-        // the others.
-        for (const auto &[place, where] : places.asKeyValueRange())
-            QVERIFY2(problem.contains(QFile::decodeName(where)) == ((place == QLatin1String("chosen")) == choose),
-                     qPrintable(problem));
-        if (!choose)
-            QVERIFY2(problem.contains(dir_->filePath(QStringLiteral("data-system-1/kodrevina/kodrevina.mdb"))),
-                     qPrintable(problem));
+        // the others whose folders are absolute.
+        for (const auto &[place, where] : places.asKeyValueRange()) {
+            const bool lookedIn = (place == QLatin1String("chosen")) == choose && where.startsWith('/');
+            QVERIFY2(problem.contains(QFile::decodeName(where)) == lookedIn, qPrintable(place + ": " + problem));
+        }
         return;
     }
     QVERIFY2(!expected.isEmpty(), "a dictionary was opened where there is none");

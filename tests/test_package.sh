@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# The program as a player gets it: the Debian package built by CPack from the build folder,
-# its control data and files, Debian's own checks on it (lintian), and the installed program
-# started from the unpacked package and from a `cmake --install` tree, where it must find its
+# The program as a player gets it: the Debian packages, built as `cmake --build --target deb`
+# builds them (a build of their own with Debian's flags, packaged by CPack), their control
+# data and files, Debian's own checks on them (lintian), and the installed program started
+# from the unpacked packages and from a `cmake --install` tree, where it must find its
 # dictionary by itself.
 #
-# usage: test_package.sh <cpack> <cmake> <build folder>
+# usage: test_package.sh <cmake> <build folder> <source folder>
 set -euo pipefail
 
-cpack=$1
-cmake=$2
-build=$3
+cmake=$1
+build=$2
+source=$3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kodrevina-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -30,41 +31,61 @@ fail() {
     failures=$((failures + 1))
 }
 
-# --- The package --------------------------------------------------------------------------
-(cd "$build" && "$cpack" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || {
-    cat "$work/cpack.log" >&2
-    echo "FAIL: cpack -G DEB" >&2
+# --- The packages -------------------------------------------------------------------------
+# Their build folder is kept in the build folder, so that a second run compiles nothing.
+"$cmake" -DSOURCE="$source" -DBUILD="$build/deb-build" -DOUT="$work/out" -P "$source/packaging/build_deb.cmake" \
+    >"$work/deb.log" 2>&1 || {
+    cat "$work/deb.log" >&2
+    echo "FAIL: building the Debian packages" >&2
     exit 1
 }
 shopt -s nullglob
-debs=("$work"/out/kodrevina_*.deb)
+debs=("$work"/out/*.deb)
 shopt -u nullglob
-if [ "${#debs[@]}" -ne 1 ]; then
-    echo "FAIL: expected one kodrevina_*.deb, found: ${debs[*]:-none}" >&2
+deb=$(printf '%s\n' "${debs[@]}" | grep '/kodrevina_[^/]*\.deb$' || true)
+data=$(printf '%s\n' "${debs[@]}" | grep '/kodrevina-data_[^/]*\.deb$' || true)
+if [ "${#debs[@]}" -ne 2 ] || [ -z "$deb" ] || [ -z "$data" ]; then
+    echo "FAIL: expected kodrevina_*.deb and kodrevina-data_*.deb, found: ${debs[*]:-none}" >&2
     exit 1
 fi
-deb=${debs[0]}
 
 field() { dpkg-deb -f "$deb" "$1"; }
+data_field() { dpkg-deb -f "$data" "$1"; }
 version=$(field Version)
 arch=$(field Architecture)
 [ "$(basename "$deb")" = "kodrevina_${version}_${arch}.deb" ] || fail "package file name $(basename "$deb")"
+[ "$(basename "$data")" = "kodrevina-data_${version}_all.deb" ] || fail "data package file name $(basename "$data")"
 [ "$(field Package)" = kodrevina ] || fail "Package: $(field Package)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(data_field Package)" = kodrevina-data ] || fail "data Package: $(data_field Package)"
+[ "$arch" != all ] || fail "the programs' package is Architecture: all"
+[ "$(data_field Architecture)" = all ] || fail "data Architecture: $(data_field Architecture)"
+[ "$(data_field Version)" = "$version" ] || fail "data Version $(data_field Version), the programs' $version"
 maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
-[[ "$(field Maintainer)" =~ $maintainer_form ]] || fail "Maintainer is not 'Name <address>': $(field Maintainer)"
-[ -n "$(field Description)" ] || fail "no Description"
+for package in "$deb" "$data"; do
+    [ "$(dpkg-deb -f "$package" Section)" = games ] || fail "$(basename "$package"): Section $(dpkg-deb -f "$package" Section)"
+    [[ "$(dpkg-deb -f "$package" Maintainer)" =~ $maintainer_form ]] ||
+        fail "$(basename "$package"): Maintainer is not 'Name <address>': $(dpkg-deb -f "$package" Maintainer)"
+    [ -n "$(dpkg-deb -f "$package" Description)" ] || fail "$(basename "$package"): no Description"
+done
 
 # The package names in a Depends line, without versions or alternatives.
 names() { tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | sed '/^$/d' | sort -u; }
 depends=$(field Depends | names)
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite fonts-comic-neue; do
+# The libraries' packages as dpkg-shlibdeps names them (each with a version), and what it
+# cannot see: the dictionary of exactly this version, and the font.
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 fonts-comic-neue; do
     grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
+field Depends | tr ',' '\n' | grep -qx " *kodrevina-data (= $version)" ||
+    fail "Depends lacks kodrevina-data (= $version): $(field Depends)"
+field Depends | tr ',' '\n' | grep -q '^ *libqt6core6 (>= ' || fail "Depends has no version of libqt6core6: $(field Depends)"
 
 # Exactly these files: nothing of the build's tests, nothing missing. Debian puts games and
-# their tools in /usr/games, with the manual pages in section 6.
-dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$work/files"
+# their tools in /usr/games, with the manual pages in section 6; the dictionary, the same on
+# every architecture, is a package of its own.
+contents() { dpkg-deb -c "$1" | awk '$1 ~ /^-/ { sub(/^\.\//, "", $6); print $6 }' | sort; }
+contents "$deb" >"$work/files"
+contents "$data" >"$work/data-files"
 desktop=$(grep -E '^usr/share/applications/[^/]+\.desktop$' "$work/files" || true)
 id=$(basename "$desktop" .desktop)
 cat >"$work/expected" <<EOF
@@ -74,26 +95,48 @@ usr/share/applications/$id.desktop
 usr/share/doc/kodrevina/changelog.gz
 usr/share/doc/kodrevina/copyright
 usr/share/icons/hicolor/scalable/apps/$id.svg
-usr/share/kodrevina/kodrevina.mdb
+usr/share/lintian/overrides/kodrevina
 usr/share/man/man6/kodrevina-builder.6.gz
 usr/share/man/man6/kodrevina.6.gz
 usr/share/metainfo/$id.metainfo.xml
 EOF
 sort -o "$work/expected" "$work/expected"
 diff -u "$work/expected" "$work/files" >&2 || fail "the package's files differ from those expected (- expected, + packaged)"
+cat >"$work/data-expected" <<EOF
+usr/share/doc/kodrevina-data/changelog.gz
+usr/share/doc/kodrevina-data/copyright
+usr/share/kodrevina/dictionary/kodrevina.mdb
+EOF
+diff -u "$work/data-expected" "$work/data-files" >&2 ||
+    fail "the data package's files differ from those expected (- expected, + packaged)"
 
-# Debian's checks: no error and no warning. Their notes (level I) are shown, not failed on.
+# Debian's checks: no error and no warning; of their notes (level I, shown), none on the
+# hardening or on a big /usr/share in a package built for one architecture.
 if command -v lintian >/dev/null; then
     lintian_rc=0
-    lintian --fail-on error,warning --display-level '>=info' "$deb" >"$work/lintian.log" 2>&1 || lintian_rc=$?
+    lintian --fail-on error,warning --display-level '>=info' "$deb" "$data" >"$work/lintian.log" 2>&1 || lintian_rc=$?
     grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" || true
     [ "$lintian_rc" -eq 0 ] || fail "lintian (exit status $lintian_rc)"
+    if grep -E ': (hardening-|arch-dep-package-has-big-usr-share)' "$work/lintian.log" >&2; then
+        fail "lintian notes the hardening or the package's size"
+    fi
 else
     fail "lintian not found (./test.sh installs it)"
 fi
 
 root=$work/root
 dpkg -x "$deb" "$root"
+dpkg -x "$data" "$root"
+
+# Linked without a run-time search path: the libraries are the system's.
+no_search_path() {
+    if readelf -d "$1" | grep -E '\((RPATH|RUNPATH)\)' >&2; then
+        fail "$1 carries a run-time search path"
+    fi
+}
+for program in kodrevina kodrevina-builder; do
+    no_search_path "$root/usr/games/$program"
+done
 
 # The changelog's newest entry is this version.
 changelog=$root/usr/share/doc/kodrevina/changelog.gz
@@ -119,8 +162,8 @@ else
 fi
 
 # Every library package the programs link against comes with the package: declared, or
-# brought by a declared package (as installed here). A sanitizer's runtime belongs to a
-# test build only. Checked when dpkg-dev is here to tell which packages those are.
+# brought by a declared package (as installed here). Checked when dpkg-dev is here to tell
+# which packages those are.
 if command -v dpkg-shlibdeps >/dev/null; then
     mkdir -p "$work/shlibs/debian"
     printf 'Source: kodrevina\n\nPackage: kodrevina\nArchitecture: any\n' >"$work/shlibs/debian/control"
@@ -128,7 +171,6 @@ if command -v dpkg-shlibdeps >/dev/null; then
         sed 's/^shlibs:Depends=//' | names)
     brought=$(for package in $depends; do dpkg-query -W -f='${Depends}\n' "$package" 2>/dev/null || true; done | names)
     for package in $linked; do
-        [[ "$package" =~ ^lib(a|ub|l|t|hwa)san[0-9]+$ ]] && continue
         grep -qx "$package" <<<"$depends"$'\n'"$brought" ||
             fail "the program links a library of $package, which Depends lacks"
     done
@@ -157,11 +199,23 @@ printf '%s\n' nezaboravnik zaboravnik zaboravni zaborav zabavica zaboravnika >"$
 "$root/usr/games/kodrevina-builder" "$work/words.txt" "$work/words.mdb" >"$work/builder.log" 2>&1 ||
     { cat "$work/builder.log" >&2; fail "the packaged kodrevina-builder did not make a dictionary"; }
 
-# `cmake --install` puts the programs in bin/, where a prefix's bin/ is on the PATH.
-"$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
-for file in bin/kodrevina bin/kodrevina-builder share/kodrevina/kodrevina.mdb share/man/man6/kodrevina.6.gz; do
+# `cmake --install` puts the programs in bin/, where a prefix's bin/ is on the PATH. Into
+# the player's own data folder (--prefix ~/.local), it leaves the player's dictionary there,
+# $XDG_DATA_HOME/kodrevina/kodrevina.mdb, as it was, the first time and again.
+own=$work/prefix/share/kodrevina/kodrevina.mdb
+mkdir -p "$(dirname "$own")"
+cp "$work/words.txt" "$own"
+for _ in 1 2; do
+    "$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
+    cmp -s "$work/words.txt" "$own" || fail "cmake --install replaced the player's $own"
+done
+for file in bin/kodrevina bin/kodrevina-builder share/kodrevina/dictionary/kodrevina.mdb share/man/man6/kodrevina.6.gz; do
     [ -f "$work/prefix/$file" ] || fail "cmake --install put no $file"
 done
+for program in kodrevina kodrevina-builder; do
+    no_search_path "$work/prefix/bin/$program"
+done
+rm "$own"
 stays_up "$work/prefix/bin/kodrevina"
 
 # The program alone, without its share folder, names both places it looked in. It then
@@ -177,7 +231,7 @@ for _ in $(seq 100); do
 done
 kill "$alone" 2>/dev/null || true
 wait "$alone" 2>/dev/null || true
-for place in "$work/alone/bin/kodrevina.mdb" "$work/alone/share/kodrevina/kodrevina.mdb"; do
+for place in "$work/alone/bin/kodrevina.mdb" "$work/alone/share/kodrevina/dictionary/kodrevina.mdb"; do
     grep -qF "$place" "$work/alone.err" || fail "the message for a missing dictionary does not name $place"
 done
 
@@ -185,4 +239,4 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2
     exit 1
 fi
-echo "package $(basename "$deb") checked"
+echo "packages $(basename "$deb") and $(basename "$data") checked"

@@ -3,19 +3,20 @@
 #   kodrevina_ensure_packages test   that, and what the tests need as well (test.sh)
 # shellcheck shell=bash
 
-# Building (the tests and benchmarks included, as the default preset builds them; one test
-# queues input in Qt's platform event queue, whose header is Qt's private one) and playing.
+# Building the game and its builder (the play preset: no tests, no benchmarks) and playing.
 KODREVINA_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite libgl-dev
+    qt6-base-dev libgl-dev
     libsqlite3-dev
-    libbenchmark-dev
     fonts-comic-neue
 )
 
-# Running the tests: the desktop entry's and the metadata's validators, dpkg-shlibdeps for
-# the package's libraries, and Debian's package checker.
+# Building and running the tests and benchmarks as well: Google Benchmark; Qt's private
+# headers (one test queues input in Qt's platform event queue); the desktop entry's and the
+# metadata's validators; dpkg-dev for Debian's build flags and dpkg-shlibdeps, with which the
+# package test builds the packages, and Debian's package checker.
 KODREVINA_TEST_PACKAGES=(
+    libbenchmark-dev qt6-base-private-dev
     desktop-file-utils appstream dpkg-dev
     lintian
 )

@@ -2,14 +2,19 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
+#include <QSet>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kodrevina {
 
@@ -21,10 +26,86 @@ QByteArray cleaned(const QByteArray &path)
     return QByteArray::fromStdString(std::filesystem::path(path.toStdString()).lexically_normal().native());
 }
 
-bool exists(const QByteArray &path)
+enum class Found { nothing, something, loop };
+
+// What stands at the path, following symbolic links: a loop of them is told apart from
+// nothing there.
+Found look(const QByteArray &path)
 {
     struct stat info {};
-    return ::stat(path.constData(), &info) == 0;
+    if (::stat(path.constData(), &info) == 0)
+        return Found::something;
+    return errno == ELOOP ? Found::loop : Found::nothing;
+}
+
+QByteArray shownPath(const QByteArray &path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path.toStdString(), error);
+    return error ? path : cleaned(QByteArray::fromStdString(absolute.native()));
+}
+
+[[noreturn]] void throwLoop(const QByteArray &path)
+{
+    throw WordSourceError(WordSourceError::Kind::failed,
+                          QStringLiteral("Recnik \"%1\" ne moze da se koristi: to je petlja simbolickih veza (ili ih je "
+                                         "previse u nizu).")
+                              .arg(QFile::decodeName(shownPath(path)))
+                              .toStdString(),
+                          std::strerror(ELOOP));
+}
+
+QByteArray findChosen(const QByteArray &chosen)
+{
+    struct stat info {};
+    if (::stat(chosen.constData(), &info) != 0) {
+        if (errno == ELOOP)
+            throwLoop(chosen);
+        // Whatever else keeps the file from being looked at (a folder that may not be
+        // searched, a name too long) opening tells with its own reason.
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw WordSourceError(
+                WordSourceError::Kind::missing,
+                QStringLiteral("Recnik \"%1\" nije pronadjen.").arg(QFile::decodeName(shownPath(chosen))).toStdString());
+    }
+    return chosen;
+}
+
+// An environment variable's bytes, as the system holds them: Qt's own functions would make
+// text of them, and lose the bytes of a folder's name that are not UTF-8.
+QByteArray environment(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? QByteArray(value) : QByteArray();
+}
+
+// The XDG base directory rules: $XDG_DATA_HOME, by default ~/.local/share, and the entries
+// of $XDG_DATA_DIRS, by default /usr/local/share and /usr/share. A relative path in either
+// is not a valid entry and is passed over.
+QByteArray userDataFolder()
+{
+    if (const QByteArray data = environment("XDG_DATA_HOME"); data.startsWith('/'))
+        return data;
+    QByteArray home = environment("HOME");
+    if (!home.startsWith('/')) {
+        const struct passwd *user = ::getpwuid(::getuid());
+        home = user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArray();
+        if (!home.startsWith('/'))
+            return {};
+    }
+    return home + "/.local/share";
+}
+
+QByteArrayList systemDataFolders()
+{
+    QByteArrayList folders;
+    for (const QByteArray &entry : environment("XDG_DATA_DIRS").split(':')) {
+        if (entry.startsWith('/'))
+            folders << entry;
+    }
+    if (folders.isEmpty())
+        folders = {"/usr/local/share", "/usr/share"};
+    return folders;
 }
 
 } // namespace
@@ -43,43 +124,55 @@ QByteArray programFolder()
 QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
 {
     const QByteArray name = QByteArray("kodrevina/") + dictionaryFileName;
+    const QByteArray folder = programFolder.endsWith('/') ? programFolder : programFolder + '/';
     QByteArrayList candidates;
+    candidates << cleaned(folder + dictionaryFileName);
     // The generic data folders, not the application's: those would depend on the
     // organization's name as well.
-    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        candidates << cleaned(QFile::encodeName(data) + '/' + name);
-    const QByteArray folder = programFolder.endsWith('/') ? programFolder : programFolder + '/';
-    candidates << cleaned(folder + dictionaryFileName) << cleaned(folder + "../share/" + name);
-    // An installed program's ../share is often one of the system's data folders.
+    if (const QByteArray home = userDataFolder(); !home.isEmpty())
+        candidates << cleaned(home + '/' + name);
+    for (const QByteArray &data : systemDataFolders())
+        candidates << cleaned(data + '/' + name);
+    // The copy installed with the program, in a folder of its own under the prefix, so that
+    // installing never replaces a file the player put in their data folder.
+    candidates << cleaned(folder + "../" + installedDictionary);
+    // A folder may be named twice ($XDG_DATA_HOME among $XDG_DATA_DIRS, say): looked in once.
     QByteArrayList places;
+    QSet<QByteArray> seen;
     for (const QByteArray &candidate : std::as_const(candidates)) {
-        if (!places.contains(candidate))
+        if (!seen.contains(candidate)) {
+            seen.insert(candidate);
             places << candidate;
+        }
     }
     return places;
 }
 
 QByteArray findDictionary(const QByteArray &programFolder, const QString &chosenFile)
 {
-    if (!chosenFile.isEmpty()) {
-        const QByteArray chosen = QFile::encodeName(chosenFile);
-        if (!exists(chosen)) {
-            std::error_code error;
-            const std::filesystem::path absolute = std::filesystem::absolute(chosen.toStdString(), error);
-            const QByteArray shown = error ? chosen : cleaned(QByteArray::fromStdString(absolute.native()));
-            throw WordSourceError(WordSourceError::Kind::missing,
-                                  QStringLiteral("Recnik \"%1\" nije pronadjen.").arg(QFile::decodeName(shown)).toStdString());
-        }
-        return chosen;
-    }
+    if (!chosenFile.isEmpty())
+        return findChosen(QFile::encodeName(chosenFile));
     const QByteArrayList candidates = dictionaryCandidates(programFolder);
     for (const QByteArray &candidate : candidates) {
-        if (exists(candidate))
+        switch (look(candidate)) {
+        case Found::nothing:
+            continue;
+        case Found::loop:
+            throwLoop(candidate);
+        case Found::something:
             return candidate;
+        }
     }
+    // A list of thousands of places would make a message nobody reads: the first few, and how
+    // many more.
+    constexpr qsizetype shownPlaces = 10;
     QStringList places;
-    for (const QByteArray &candidate : candidates)
+    for (const QByteArray &candidate : candidates.mid(0, shownPlaces))
         places << QStringLiteral("  ") + QFile::decodeName(candidate);
+    if (const qsizetype more = candidates.size() - shownPlaces; more > 0)
+        places << QStringLiteral("  ... i jos %1 %2.")
+                      .arg(more)
+                      .arg(more % 10 == 1 && more % 100 != 11 ? QStringLiteral("mesto") : QStringLiteral("mesta"));
     throw WordSourceError(WordSourceError::Kind::missing,
                           QStringLiteral("Recnik %1 nije pronadjen. Trazen je na ovim mestima:\n%2")
                               .arg(QString::fromLatin1(dictionaryFileName), places.join(QLatin1Char('\n')))

@@ -11,25 +11,30 @@
 namespace kodrevina {
 
 inline constexpr char dictionaryFileName[] = "kodrevina.mdb";
+// Where an installed program's own dictionary lies, relative to the prefix's folder of
+// programs (bin/ or games/): a folder of its own, apart from kodrevina/kodrevina.mdb in a data
+// folder, which is the player's.
+inline constexpr char installedDictionary[] = "share/kodrevina/dictionary/kodrevina.mdb";
 
 // The folder of the running program as the file system spells it. Paths here are bytes
 // (QFile::encodeName), not text: a folder's name need not be valid UTF-8, and text would
 // lose the bytes that are not.
 QByteArray programFolder();
 
-// Where the program looks for its dictionary, in order, each place once: the user's data
-// folder and then the system's data folders, as the XDG base directory rules name them
-// ($XDG_DATA_HOME, by default ~/.local/share, and $XDG_DATA_DIRS, by default /usr/local/share
-// and /usr/share), each with kodrevina/kodrevina.mdb; then beside the executable; then in the
-// shared data folder of an installed program (../share/kodrevina/), which also serves a
-// copy installed under any prefix.
+// Where the program looks for its dictionary, in order, each place once: beside the
+// executable (a build tree); the user's data folder and then the system's data folders, as
+// the XDG base directory rules name them ($XDG_DATA_HOME, by default ~/.local/share, and
+// each absolute entry of $XDG_DATA_DIRS, by default /usr/local/share and /usr/share), each
+// with kodrevina/kodrevina.mdb; then the installed program's own copy under its prefix,
+// ../share/kodrevina/dictionary/kodrevina.mdb. The environment's bytes are kept as they are.
 QByteArrayList dictionaryCandidates(const QByteArray &programFolder);
 
 // The dictionary file to play with: the one the player chose (chosenFile), or else the first
 // one found in the places of dictionaryCandidates(programFolder), the first place where
 // anything of that name exists. Only looks: whether the file is usable is for opening to
-// tell. Throws WordSourceError (missing) when the chosen file or, with none chosen, every
-// place lacks one (the message lists them all).
+// tell. Throws WordSourceError: missing when the chosen file or, with none chosen, every
+// place lacks one (the message lists the first places and counts the rest); failed when the
+// file taken is a loop of symbolic links.
 QByteArray findDictionary(const QByteArray &programFolder, const QString &chosenFile = {});
 
 // Opens the file findDictionary() finds, which must then be a usable dictionary. Throws
