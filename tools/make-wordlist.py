@@ -64,9 +64,11 @@ one word, one rule (strip, add) per form:
     order. The script has no folding of its own.
 
 What the rules let in wrongly, measured on a sample (see data/README.md): the
-neuter of an adjective with an indefinite form that makes no adverb of it
-(obešeno, the neuter of a passive participle), and rule 9 takes out an ekavian
-word whose je after l or n is its own (grljeni, beside grleni).
+neuter of a passive participle that is no adverb (ispregovarano, beside
+otvoreno, which is one), declined by the same classes as adjectives, and the
+indefinite form and neuter of relational adjectives that hunspell-sr declines
+with an indefinite form (indeksan, prefiksno). Rule 9 takes out an ekavian word
+whose je after l or n is its own when its twin exists (grljeni, beside grleni).
 """
 
 import argparse
@@ -157,21 +159,19 @@ def read_lines(path):
 
 
 def read_affixes(path):
-    """Returns the suffix classes (flag -> rules in the file's order) and the prefix flags."""
-    suffixes, prefixes = {}, set()
+    """Returns the suffix classes: flag -> rules in the file's order."""
+    suffixes = {}
     header = re.compile(r"(SFX|PFX) (\S+) [YN] \d+$")
     for line in read_lines(path):
         fields = line.split()
         if len(fields) < 4 or fields[0] not in ("SFX", "PFX"):
             continue
-        if header.match(" ".join(fields[:4])) and len(fields) == 4:
+        if len(fields) == 4 and header.match(line.strip()):
             if fields[0] == "SFX":
                 suffixes[fields[1]] = []
-            else:
-                prefixes.add(fields[1])
         elif fields[0] == "SFX":
             suffixes[fields[1]].append(Rule(fields[2], fields[3], fields[4] if len(fields) > 4 else "."))
-    return suffixes, prefixes
+    return suffixes
 
 
 def read_entries(path):
@@ -304,7 +304,7 @@ def main():
 
     aff = args.dic[:-4] + ".aff" if args.dic.endswith(".dic") else args.dic + ".aff"
     try:
-        suffixes, _ = read_affixes(aff)
+        suffixes = read_affixes(aff)
         entries = read_entries(args.dic)
     except (OSError, UnicodeDecodeError, ValueError) as error:
         print(f"make-wordlist: cannot read the dictionary: {error}", file=sys.stderr)
