@@ -1,38 +1,88 @@
 #!/usr/bin/env python3
 """Regenerate data/words.txt from Debian's Serbian hunspell dictionary.
 
-Usage: tools/make-wordlist.py [DIC] [-o OUTPUT] [--check]
+Usage: tools/make-wordlist.py [DIC] [-o OUTPUT] [--builder BUILDER] [--check]
 
-DIC defaults to /usr/share/hunspell/sr_Latn_RS.dic (package hunspell-sr) and
-OUTPUT to data/words.txt beside this script's directory. With --check nothing
-is written: the exit status is 1 when OUTPUT differs from what would be written.
+DIC defaults to /usr/share/hunspell/sr_Latn_RS.dic (package hunspell-sr; its
+.aff file is read from beside it) and OUTPUT to data/words.txt beside this
+script's directory. BUILDER, build/kodrevina-builder by default, folds the words
+(its --fold). With --check nothing is written: the exit status is 1 when OUTPUT
+differs from what would be written. Needs the programs hunspell and the builder.
 
-The rules, in the order they are applied to each entry of the .dic file (the
-first line, the entry count, is skipped):
+What goes into the list: the base forms a dictionary of the language lists —
+nouns in the nominative singular, verbs in the infinitive, adjectives in the
+masculine nominative singular (the indefinite and the definite form: dobar and
+dobri, velik and veliki), adverbs (brzo, and in each degree: brže, najbrže),
+and the words that do not inflect. Every other inflected form stays out.
 
- 1. The word is the entry up to its first '/' (the affix flags are dropped; no
-    affix expansion), surrounding whitespace trimmed.
- 2. Entries with a capital letter are left out: those are names.
- 3. Abbreviations are left out: the entries in ABBREVIATIONS below.
- 4. Roman numerals are left out: entries matching ROMAN_NUMERAL, except the
-    real words in NOT_NUMERALS.
- 5. The word is folded to the game's alphabet (see fold()); a word that then
-    holds anything but a-z is left out.
- 6. The words are made distinct and sorted in byte order.
+hunspell-sr's affix file carries no tags saying which form an affix makes, so
+the rule is read from the affix classes themselves. An entry of the .dic file
+is a stem with the suffix classes that inflect it; a class is the paradigm of
+one word, one rule (strip, add) per form:
 
-The builder applies the same folding to every line it reads; keep fold() and
-tools/wordlist.cpp in step.
+ 1. The entry itself is kept. hunspell-sr stores a noun in the nominative
+    singular, a verb in the infinitive, an adjective in a masculine singular
+    form (or, for some, the neuter: kratko, gorko), a word that does not
+    inflect as it is. A noun's, verb's or pronoun's class gives nothing more.
+ 2. A class declines an adjective when it has the forms P+ih, P+im, P+oj, and
+    P+og (hard stem) or P+eg (soft stem), for one stem P. If it has a rule
+    that gives the entry back unchanged (strip equal to add), it declines the
+    entry itself, and adds its masculine definite form P+i (velik -> veliki).
+    If, besides, exactly one of its rules is not P followed by an adjective's
+    ending (dobri -> dobar, srećni -> srećan, kratko -> kratak) or is P itself
+    (velik), that rule makes the masculine indefinite form, which is added,
+    and so is the neuter singular, P+o, or P+e for a soft stem, which is the
+    adverb made from the adjective (brz -> brzo, lep -> lepo, loš -> loše).
+    An adjective without an indefinite form gets no neuter: those are the
+    relational adjectives (srpski, drveni), whose neuter is no adverb.
+ 3. A class that shares an entry with the prefix naj- (PFX 989, the
+    superlative) makes comparatives (brz/1001 -> brži, bržeg, ...): of it only
+    the neuter singular is kept, which is the comparative adverb (brže,
+    manje), and with naj- before it the superlative adverb (najbrže).
+ 4. Any other class that does not give the entry back makes forms of another
+    word, a possessive adjective (prijatelj/1250 -> prijateljev) or a noun of
+    a place's inhabitants, and adds nothing.
+ 5. An entry with the prefix class ne- (PFX 19) also gives ne- before itself
+    and before each form rule 2 adds (prijatelj -> neprijatelj, srećni ->
+    nesrećan).
+ 6. Every form rules 2, 3 and 5 add is confirmed by hunspell's own analysis
+    (hunspell -m): hunspell must derive it from its entry by that class (and
+    that prefix). A form it does not derive so stops the script.
+ 7. The words in WORDS_OUTSIDE_ENTRIES are added: common adverbs and pronouns
+    that hunspell-sr holds only as a form of an unrelated entry (kako as a case
+    of kaka, sada of sad) or of an adjective without an indefinite form
+    (malo, mnogo, vrlo); hunspell must accept each.
+ 8. Left out: words with a capital letter (names), the abbreviations in
+    ABBREVIATIONS, Roman numerals (ROMAN_NUMERAL, except NOT_NUMERALS).
+ 9. Ekavian only: a word with ije or je after a consonant is left out when
+    reading some of those as e gives a word of the list (dijete -> dete,
+    mlijeko -> mleko, vidjeti -> videti, bezbijednost -> bezbednost), or
+    when reading đe at the start of a word as de does (đed -> ded).
+10. The builder folds the words to the game's alphabet (kodrevina-builder
+    --fold: č and ć to c, š to s, ž to z, đ to dj; a word that then holds
+    anything but a-z is left out), makes them distinct and sorts them in byte
+    order. The script has no folding of its own.
+
+What the rules let in wrongly, measured on a sample (see data/README.md): the
+neuter of a passive participle that is no adverb (ispregovarano, beside
+otvoreno, which is one), declined by the same classes as adjectives, and the
+indefinite form and neuter of relational adjectives that hunspell-sr declines
+with an indefinite form (indeksan, prefiksno). Rule 9 takes out an ekavian word
+whose je after l or n is its own when its twin exists (grljeni, beside grleni).
 """
 
 import argparse
 import collections
+import itertools
 import os
 import re
+import subprocess
 import sys
-import unicodedata
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_DIC = "/usr/share/hunspell/sr_Latn_RS.dic"
-DEFAULT_OUTPUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data", "words.txt"))
+DEFAULT_OUTPUT = os.path.normpath(os.path.join(HERE, os.pardir, "data", "words.txt"))
+DEFAULT_BUILDER = os.path.normpath(os.path.join(HERE, os.pardir, "build", "kodrevina-builder"))
 
 # Every entry of sr_Latn_RS.dic in small letters that is an abbreviation (the
 # dictionary lists them without their dots). Found by going through the short
@@ -50,90 +100,252 @@ ROMAN_NUMERAL = re.compile(r"m{0,3}(cm|cd|d?c{0,3})(xc|xl|l?x{0,3})(ix|iv|v?i{0,
 # particle), mi (we), vi (you), div (giant).
 NOT_NUMERALS = frozenset({"i", "li", "mi", "vi", "div"})
 
-FOLDING = str.maketrans({
-    "č": "c", "ć": "c", "š": "s", "ž": "z", "đ": "dj",
-    "Č": "C", "Ć": "C", "Š": "S", "Ž": "Z", "Đ": "Dj",
-})
+# Words that do not inflect and that hunspell-sr holds only as a form of an
+# unrelated entry, so that no rule above finds them: kako (a case of kaka),
+# sada (of sad), tada, kada, ovde, onde, ... Found by looking up the common
+# adverbs and conjunctions that the rules above miss.
+WORDS_OUTSIDE_ENTRIES = frozenset("""
+    kako sada teško mnogo malo premalo vrlo levo toliko koliko ovoliko onoliko nekoliko jedino ona nešto
+""".split())
 
-ALPHABET_WORD = re.compile(r"[a-z]+")
+# The prefix classes: ne- (negation) and naj- (superlative, only beside comparatives).
+NEGATION_PREFIX = "19"
+SUPERLATIVE_PREFIX = "989"
+PREFIXES = {NEGATION_PREFIX: "ne", SUPERLATIVE_PREFIX: "naj"}
+
+# The endings of an adjective's declension after its stem P (the masculine
+# indefinite being P itself, or another rule for an adjective with a fleeting a).
+ADJECTIVE_ENDINGS = frozenset("a e i im ima ih o og oga oj om ome omu u eg ega em emu".split())
+
+# The ijekavian reflexes of the old vowel yat that ekavian reads as e: ije and je
+# after a consonant (a word that starts with je, or has je after a vowel, is not
+# one: jesen, pojen), and đe at the start of a word, dje spelt as it is said (đed,
+# ded); elsewhere đe is as often ekavian's own (rađen, vođen).
+YAT = re.compile(r"(?<=[^\W\d_aeiou])(?:ije|je)|^đe")
+YAT_EKAVIAN = {"ije": "e", "je": "e", "đe": "de"}
 
 HEADER = """\
-# Kodrevina word list: the entries in small letters of {source}
+# Kodrevina word list: the base forms in small letters of {source}
 # (Debian package hunspell-sr, the LibreOffice project's Serbian dictionary),
+# nouns, verbs, adjectives, adverbs and the words that do not inflect, ekavian,
 # without abbreviations and Roman numerals, folded to the letters a-z.
 # Licence: GPL-2+ or LGPL-2.1 or MPL-1.1, see data/LICENSE and data/README.md.
 # Made by tools/make-wordlist.py; regenerate rather than edit.
 """
 
 
-def fold(text):
-    """Folds the Serbian Latin letters with diacritics to a-z (đ becomes dj)."""
-    return unicodedata.normalize("NFC", text).translate(FOLDING)
+class Rule:
+    __slots__ = ("strip", "add", "condition")
+
+    def __init__(self, strip, add, condition):
+        self.strip = "" if strip == "0" else strip
+        self.add = "" if add == "0" else add
+        self.condition = re.compile("(?:" + condition + ")$") if condition != "." else None
+
+    def apply(self, stem):
+        """The suffixed form of stem, or None when the rule does not apply to it."""
+        if not stem.endswith(self.strip) or (self.condition and not self.condition.search(stem)):
+            return None
+        return stem[: len(stem) - len(self.strip)] + self.add
 
 
-def read_entries(path):
+def read_lines(path):
     with open(path, "rb") as f:
         data = f.read()
     lines = [line.removesuffix("\r") for line in data.decode("utf-8-sig").split("\n")]
     if lines and lines[-1] == "":
         lines.pop()
+    return lines
+
+
+def read_affixes(path):
+    """Returns the suffix classes: flag -> rules in the file's order."""
+    suffixes = {}
+    header = re.compile(r"(SFX|PFX) (\S+) [YN] \d+$")
+    for line in read_lines(path):
+        fields = line.split()
+        if len(fields) < 4 or fields[0] not in ("SFX", "PFX"):
+            continue
+        if len(fields) == 4 and header.match(line.strip()):
+            if fields[0] == "SFX":
+                suffixes[fields[1]] = []
+        elif fields[0] == "SFX":
+            suffixes[fields[1]].append(Rule(fields[2], fields[3], fields[4] if len(fields) > 4 else "."))
+    return suffixes
+
+
+def read_entries(path):
+    lines = read_lines(path)
     if not lines:
         raise ValueError(f"{path} is empty")
     declared = lines[0].strip()
-    entries = lines[1:]
     if not declared.isdigit():
         raise ValueError(f"{path}: the first line is not an entry count: {declared!r}")
+    entries = []
+    for line in lines[1:]:
+        word, _, flags = line.strip().partition("/")
+        entries.append((word.strip(), [f for f in flags.split(",") if f]))
     if int(declared) != len(entries):
         print(f"note: {path} declares {declared} entries and holds {len(entries)}", file=sys.stderr)
     return entries
 
 
-def make_words(entries):
-    """Returns the sorted distinct words and the count of entries left out per reason."""
+def adjective_stem(rules):
+    """The stem P of a class that declines an adjective and whether it is hard, or None."""
+    adds = [r.add for r in rules]
+    for p in sorted({a[:-2] for a in adds if a.endswith("ih")}):
+        present = {a[len(p):] for a in adds if a.startswith(p)}
+        if {"ih", "im", "oj"} <= present and ("og" in present or "eg" in present):
+            return p, "og" in present
+    return None
+
+
+def base_form_rules(rules, comparative):
+    """The rules of a suffix class that make base forms other than the entry (rules 2 and 3)."""
+    declension = adjective_stem(rules)
+    if declension is None:
+        return []
+    p, hard = declension
+    neuter = p + ("o" if hard else "e")
+    if comparative:
+        return [r for r in rules if r.add == neuter]
+    if not any(r.strip == r.add for r in rules):
+        return []
+    wanted = {p + "i"}
+    indefinite = [r.add for r in rules if not (r.add.startswith(p) and r.add[len(p):] in ADJECTIVE_ENDINGS)]
+    if len(indefinite) == 1:
+        wanted.update(indefinite)
+        wanted.add(neuter)
+    return [r for r in rules if r.add in wanted]
+
+
+def is_raw_word(word):
+    return (bool(word) and not any(c.isupper() for c in word) and word not in ABBREVIATIONS
+            and not (ROMAN_NUMERAL.fullmatch(word) and word not in NOT_NUMERALS))
+
+
+def expand(entries, suffixes):
+    """The entries' words (rules 1 and 7) and the forms to confirm: form -> {(entry, flag, prefix)}."""
+    comparatives = {flag for _, flags in entries if SUPERLATIVE_PREFIX in flags for flag in flags}
+    chosen = {flag: base_form_rules(rules, flag in comparatives) for flag, rules in suffixes.items()}
+    words, derived = set(), collections.defaultdict(set)
     left_out = collections.Counter()
-    words = set()
-    for entry in entries:
-        word = entry.split("/", 1)[0].strip()
-        if not word:
-            left_out["empty entry"] += 1
-        elif any(c.isupper() for c in word):
-            left_out["capital letter (name)"] += 1
-        elif word in ABBREVIATIONS:
-            left_out["abbreviation"] += 1
-        elif ROMAN_NUMERAL.fullmatch(word) and word not in NOT_NUMERALS:
-            left_out["Roman numeral"] += 1
-        else:
-            folded = fold(word)
-            if not ALPHABET_WORD.fullmatch(folded):
-                left_out["other characters"] += 1
-            elif folded in words:
-                left_out["same as another word once folded"] += 1
-            else:
-                words.add(folded)
-    return sorted(words), left_out
+    for word, flags in entries:
+        if not is_raw_word(word):
+            left_out["capital letter, abbreviation or Roman numeral" if word else "empty entry"] += 1
+            continue
+        words.add(word)
+        if NEGATION_PREFIX in flags:
+            derived[PREFIXES[NEGATION_PREFIX] + word].add((word, None, NEGATION_PREFIX))
+        for flag in flags:
+            prefix = SUPERLATIVE_PREFIX if flag in comparatives else NEGATION_PREFIX
+            for rule in chosen.get(flag, ()):
+                form = rule.apply(word)
+                if form is None or form == word:
+                    continue
+                derived[form].add((word, flag, None))
+                if prefix in flags:
+                    derived[PREFIXES[prefix] + form].add((word, flag, prefix))
+    return words, derived, left_out
+
+
+def analyse(dic, words):
+    """hunspell -m on the words: word -> list of analyses, each a list of its fields."""
+    base = dic[:-4] if dic.endswith(".dic") else dic
+    text = "".join(w + "\n" for w in words)
+    result = subprocess.run(["hunspell", "-d", base, "-m", "-i", "utf-8"], input=text.encode("utf-8"),
+                            capture_output=True, check=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    analyses = collections.defaultdict(list)
+    for line in result.stdout.decode("utf-8").split("\n"):
+        fields = line.split()
+        if len(fields) >= 2:
+            analyses[fields[0]].append(fields[1:])
+    return analyses
+
+
+def confirmed(analysis, entry, flag, prefix):
+    fields = set(analysis)
+    return (f"st:{entry}" in fields and (flag is None or f"fl:{flag}" in fields)
+            and (prefix is None or f"fl:{prefix}" in fields))
+
+
+def ekavian_twins(word, words):
+    """The spellings with some of the word's yat reflexes read ekavian that are in words."""
+    pieces, start = [], 0
+    for match in YAT.finditer(word):
+        pieces += [(word[start:match.start()],), (match.group(), YAT_EKAVIAN[match.group()])]
+        start = match.end()
+    if not pieces or len(pieces) > 12:
+        return []
+    pieces.append((word[start:],))
+    twins = []
+    for spelling in itertools.product(*pieces):
+        candidate = "".join(spelling)
+        if candidate != word and candidate in words:
+            twins.append(candidate)
+    return twins
+
+
+def fold(builder, words):
+    result = subprocess.run([builder, "--fold", "-"], input="".join(w + "\n" for w in words).encode("utf-8"),
+                            capture_output=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"{builder} --fold failed: {result.stderr.decode('utf-8', 'replace').strip()}")
+    return result.stdout.decode("ascii").split()
 
 
 def main():
     parser = argparse.ArgumentParser(description="Regenerate the game's word list from hunspell-sr.")
     parser.add_argument("dic", nargs="?", default=DEFAULT_DIC, help=f"the .dic file (default {DEFAULT_DIC})")
     parser.add_argument("-o", "--output", default=DEFAULT_OUTPUT, help="the word list to write (default data/words.txt)")
+    parser.add_argument("--builder", default=DEFAULT_BUILDER, help="kodrevina-builder (default build/kodrevina-builder)")
     parser.add_argument("--check", action="store_true", help="only compare with OUTPUT; exit 1 if it differs")
     args = parser.parse_args()
 
+    aff = args.dic[:-4] + ".aff" if args.dic.endswith(".dic") else args.dic + ".aff"
     try:
+        suffixes = read_affixes(aff)
         entries = read_entries(args.dic)
     except (OSError, UnicodeDecodeError, ValueError) as error:
-        print(f"make-wordlist: cannot read {args.dic}: {error}", file=sys.stderr)
+        print(f"make-wordlist: cannot read the dictionary: {error}", file=sys.stderr)
         return 1
-    words, left_out = make_words(entries)
-    text = HEADER.format(source=os.path.basename(args.dic)) + "".join(w + "\n" for w in words)
-    data = text.encode("utf-8")
+    words, derived, left_out = expand(entries, suffixes)
+    print(f"{len(entries)} entries read from {args.dic}, {len(words)} distinct words of them kept")
 
-    lengths = collections.Counter(len(w) for w in words)
-    print(f"{len(entries)} entries read from {args.dic}")
+    try:
+        analyses = analyse(args.dic, sorted(set(derived) | WORDS_OUTSIDE_ENTRIES))
+    except (OSError, subprocess.CalledProcessError) as error:
+        print(f"make-wordlist: cannot run hunspell: {error}", file=sys.stderr)
+        return 1
+    refused = [(form, how) for form, hows in derived.items() for how in hows
+               if not any(confirmed(a, *how) for a in analyses.get(form, []))]
+    refused += [(word, None) for word in WORDS_OUTSIDE_ENTRIES if word not in analyses]
+    if refused:
+        for form, how in sorted(refused, key=str)[:20]:
+            print(f"make-wordlist: hunspell does not derive {form} from {how}", file=sys.stderr)
+        return 1
+    added = (set(derived) | WORDS_OUTSIDE_ENTRIES) - words
+    words |= added
+    print(f"  added, base forms made by the affix classes and confirmed by hunspell: {len(added)}")
+
+    ijekavian = {w for w in words if ekavian_twins(w, words)}
+    words -= ijekavian
+    print(f"  left out, ijekavian beside its ekavian twin: {len(ijekavian)}")
     for reason, count in sorted(left_out.items()):
         print(f"  left out, {reason}: {count}")
-    print(f"{len(words)} words, {sum(lengths[n] for n in range(8, 13))} of them 8 to 12 letters long")
+
+    try:
+        folded = fold(args.builder, sorted(words))
+    except (OSError, RuntimeError, UnicodeDecodeError) as error:
+        print(f"make-wordlist: cannot fold the words: {error}", file=sys.stderr)
+        return 1
+    print(f"  folded by {args.builder}: {len(words) - len(folded)} fewer (other characters, or one spelling once folded)")
+    text = HEADER.format(source=os.path.basename(args.dic)) + "".join(w + "\n" for w in folded)
+    data = text.encode("utf-8")
+
+    lengths = collections.Counter(len(w) for w in folded)
+    print(f"{len(folded)} words, {sum(lengths[n] for n in range(2, 13))} of them 2 to 12 letters long, "
+          f"{sum(lengths[n] for n in range(8, 13))} of them 8 to 12")
     print("  by length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)))
 
     if args.check:

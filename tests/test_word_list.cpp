@@ -1,0 +1,157 @@
+// The shipped dictionary holds the words a player knows: common words in their base forms
+// (tables in base_words.txt), not their inflected forms (inflected_words.txt), and the
+// ekavian spelling of a word, not the ijekavian one beside it.
+
+#include "open_for_test.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The one place this test asks the dictionary, as the game does: in capitals.
+bool accepted(kodrevina::SqlDictionary &dictionary, const QString &word)
+{
+    return dictionary.contains(word.toUpper().toStdString());
+}
+
+// The lines of a text file without its # comments and blank lines.
+QStringList lines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(path));
+    QStringList result;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            result << line;
+    }
+    return result;
+}
+
+// One row per line of a table file: its first field names the kind, the rest are words.
+void addKinds(const QString &path)
+{
+    QTest::addColumn<QStringList>("words");
+    for (const QString &line : lines(path)) {
+        QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        const QString kind = words.takeFirst();
+        QTest::newRow(qPrintable(kind)) << words;
+    }
+}
+
+} // namespace
+
+class TestWordList : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QString problem;
+        dictionary_ = testing::openFile(QStringLiteral(KODREVINA_DICTIONARY_PATH), &problem);
+        QVERIFY2(dictionary_, qPrintable(problem));
+    }
+
+    void acceptsBaseForms_data() { addKinds(QStringLiteral(KODREVINA_TESTS_DIR "/base_words.txt")); }
+    void acceptsBaseForms();
+    void refusesInflectedForms_data() { addKinds(QStringLiteral(KODREVINA_TESTS_DIR "/inflected_words.txt")); }
+    void refusesInflectedForms();
+    void ekavianOnly_data();
+    void ekavianOnly();
+    void noIjekavianBesideItsTwin();
+
+private:
+    std::unique_ptr<kodrevina::SqlDictionary> dictionary_;
+};
+
+void TestWordList::acceptsBaseForms()
+{
+    QFETCH(QStringList, words);
+    QStringList refused;
+    for (const QString &word : words) {
+        if (!accepted(*dictionary_, word))
+            refused << word;
+    }
+    // Nearly all: a list made by rule from a spelling dictionary may miss the odd word.
+    QVERIFY2(refused.size() * 50 <= words.size(),
+             qPrintable(QStringLiteral("%1 of %2 refused: %3").arg(refused.size()).arg(words.size()).arg(refused.join(u' '))));
+}
+
+void TestWordList::refusesInflectedForms()
+{
+    QFETCH(QStringList, words);
+    QStringList found;
+    for (const QString &word : words) {
+        if (accepted(*dictionary_, word))
+            found << word;
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("accepted: ") + found.join(u' ')));
+}
+
+void TestWordList::ekavianOnly_data()
+{
+    QTest::addColumn<QString>("ijekavian");
+    QTest::addColumn<QString>("ekavian");
+    // Long yat (ije), short yat (je), after l and n, in verbs, more than once.
+    const char *const pairs[][2] = {
+        {"dijete", "dete"}, {"mlijeko", "mleko"}, {"rijeka", "reka"}, {"snijeg", "sneg"}, {"vrijeme", "vreme"},
+        {"cvijet", "cvet"}, {"svijet", "svet"}, {"tijelo", "telo"}, {"lijep", "lep"}, {"cijena", "cena"},
+        {"zvijezda", "zvezda"}, {"uvijek", "uvek"}, {"poslije", "posle"}, {"prije", "pre"},
+        {"bezbijednost", "bezbednost"}, {"djevojka", "devojka"}, {"mjesto", "mesto"}, {"pjesma", "pesma"},
+        {"sjever", "sever"}, {"vjera", "vera"}, {"djeca", "deca"}, {"mjesec", "mesec"}, {"nedjelja", "nedelja"},
+        {"vjetar", "vetar"}, {"gdje", "gde"}, {"rjecnik", "recnik"}, {"ljeto", "leto"}, {"hljeb", "hleb"},
+        {"vidjeti", "videti"}, {"razumjeti", "razumeti"}, {"htjeti", "hteti"}, {"voljeti", "voleti"},
+        {"zivjeti", "ziveti"}, {"lijepo", "lepo"}, {"cjelovit", "celovit"}, {"bijeljeti", "beleti"},
+    };
+    for (const auto &pair : pairs)
+        QTest::newRow(pair[0]) << QString::fromLatin1(pair[0]) << QString::fromLatin1(pair[1]);
+}
+
+void TestWordList::ekavianOnly()
+{
+    QFETCH(QString, ijekavian);
+    QFETCH(QString, ekavian);
+    QVERIFY(accepted(*dictionary_, ekavian));
+    QVERIFY(!accepted(*dictionary_, ijekavian));
+}
+
+// Over the whole list: no word with the long yat's ije after a consonant stands beside the
+// spelling with e for some of those. (Short yat's je is not checked here: once folded, dje
+// is as often ekavian's đe, rađen beside raden.)
+void TestWordList::noIjekavianBesideItsTwin()
+{
+    const QStringList words = lines(QStringLiteral(KODREVINA_WORDLIST_PATH));
+    const QSet<QString> all(words.cbegin(), words.cend());
+    // Spelt alike only once folded: the twin is another word (košer, našte, fešta, četka).
+    const QSet<QString> foldedAlike = {"kosijer", "nastije", "fijesta", "cijetka"};
+    static const QRegularExpression yat(QStringLiteral("(?<=[b-df-hj-np-tv-z])ije"));
+    QStringList left;
+    for (const QString &word : words) {
+        if (foldedAlike.contains(word))
+            continue;
+        // Every spelling with some of the word's ije read as e.
+        QList<qsizetype> at;
+        for (auto it = yat.globalMatch(word); it.hasNext();)
+            at << it.next().capturedStart();
+        for (quint32 choice = 1; choice < (1u << at.size()); ++choice) {
+            QString twin = word;
+            for (qsizetype k = at.size() - 1; k >= 0; --k) {
+                if (choice & (1u << k))
+                    twin.replace(at[k], 3, u'e');
+            }
+            if (all.contains(twin)) {
+                left << word + u'/' + twin;
+                break;
+            }
+        }
+    }
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("%1 left, as: ").arg(left.size()) + left.mid(0, 20).join(u' ')));
+}
+
+QTEST_GUILESS_MAIN(TestWordList)
+#include "test_word_list.moc"
