@@ -221,19 +221,19 @@ private slots:
     }
 
     // The round the README works out by hand and the screenshot shows, over the shipped
-    // dictionary: eleven letters, the word at position 17,412 of 18,618.
+    // dictionary: eleven letters, the word at position 28,797 of 30,792.
     void shippedDictionary()
     {
         QString problem;
         const auto words = testing::openFile(QStringLiteral(KODREVINA_DICTIONARY_PATH), &problem);
         QVERIFY2(words, qPrintable(problem));
-        QCOMPARE(words->count(11), 18618);
-        QCOMPARE(QString::fromStdString(words->wordAt(11, 17412)), QStringLiteral("verovatnost"));
+        QCOMPARE(words->count(11), 30792);
+        QCOMPARE(QString::fromStdString(words->wordAt(11, 28797)), QStringLiteral("uzbunjivani"));
         ScriptedRandom own;
         Game game(*words, own);
         kodrevina::drawRoundOfTheDay(game, {2026, 12, 24});
-        QCOMPARE(QString::fromStdString(game.computerWord()), QStringLiteral("verovatnost"));
-        QCOMPARE(lettersOf(game), QStringLiteral("OONTTRSEAVSV"));
+        QCOMPARE(QString::fromStdString(game.computerWord()), QStringLiteral("uzbunjivani"));
+        QCOMPARE(lettersOf(game), QStringLiteral("UAVIIBNZJUSN"));
     }
 
     // The date's generator in the place of the game's own for the draw alone: a new game

@@ -139,7 +139,7 @@ QImage bestWords()
 }
 
 // The shipped dictionary as the round of 24.12.2026 sees it: the draw takes the word at
-// position 17,412 of the 18,618 words of eleven letters, "verovatnost" (test_round_of_the_day
+// position 28,797 of the 30,792 words of eleven letters, "uzbunjivani" (test_round_of_the_day
 // checks both against the shipped file), and the lookup knows the word the player types.
 class ChristmasEveWords final : public kodrevina::WordSource {
 public:
@@ -147,35 +147,35 @@ public:
     {
         if (length != 11)
             throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "not drawn on 24.12.2026");
-        return 18618;
+        return 30792;
     }
     std::string wordAt(int length, int k) override
     {
-        if (length != 11 || k != 17412)
+        if (length != 11 || k != 28797)
             throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "not drawn on 24.12.2026");
-        return "verovatnost";
+        return "uzbunjivani";
     }
-    bool contains(std::string_view candidate) override { return candidate == "STVARNOST" || candidate == "VEROVATNOST"; }
+    bool contains(std::string_view candidate) override { return candidate == "SUZBIJANI" || candidate == "UZBUNJIVANI"; }
 };
 
-// The round of the day of 24.12.2026 after STVARNOST was accepted, its best words opened with
+// The round of the day of 24.12.2026 after SUZBIJANI was accepted, its best words opened with
 // F2: the line to share and its button under the list. The words are the longest of the
-// shipped dictionary that the slots O O N T T R S E A V S V allow.
+// shipped dictionary that the slots U A V I I B N Z J U S N allow.
 QImage roundOfTheDay()
 {
     Form1 form(std::make_unique<ChristmasEveWords>(), std::make_unique<testing::ScriptedRandom>());
     form.playRoundOfTheDay({2026, 12, 24});
     form.prepareBestWords([] {
-        return std::vector<std::string>{"ostvarenost", "senatorstvo", "verovatnost", "satrvenost", "stvorenost",
-                                        "svetovnost",  "ostrenost",   "otesanost",   "stovanost",  "strastven",
-                                        "stvarnost",   "svarenost",   "svetastvo",   "tesarstvo",  "tovarnost"};
+        return std::vector<std::string>{"uzbunjivani", "uzbunjivan", "zbunjivani", "suzbijani", "zbunjivan",
+                                        "izubijan",    "izusivan",   "izuvijan",   "snizivan",  "suzbijan",
+                                        "suzivani",    "unizivan",   "usunjani",   "uzvijani",  "uzvisina"};
     });
     form.startUp();
     if (!QTest::qWaitForWindowActive(&form))
         qFatal("the window did not become active");
     for (int i = 0; i <= kodrevina::slotCount; ++i)
         QTest::keyClick(form.windowHandle(), Qt::Key_Space);
-    for (const QChar ch : QStringLiteral("stvarnost"))
+    for (const QChar ch : QStringLiteral("suzbijani"))
         QTest::keyClick(form.windowHandle(), ch.toLatin1());
     QTest::keyClick(form.windowHandle(), Qt::Key_Return);
     QTest::keyClick(form.windowHandle(), Qt::Key_F2);
