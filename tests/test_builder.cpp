@@ -35,12 +35,15 @@ struct Run {
     QString err;
 };
 
-Run runBuilder(const QStringList &arguments, const std::function<void()> &childSetup = {})
+Run runBuilder(const QStringList &arguments, const std::function<void()> &childSetup = {}, const QByteArray &input = {})
 {
     QProcess process;
     if (childSetup)
         process.setChildProcessModifier(childSetup);
     process.start(QStringLiteral(KODREVINA_BUILDER_PATH), arguments);
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
     Run run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -142,6 +145,8 @@ private slots:
     void messages_data();
     void messages();
     void buildsFixture();
+    void folds_data();
+    void folds();
     void usage_data();
     void usage();
     void refusedInput_data();
@@ -328,6 +333,42 @@ void TestBuilder::buildsFixture()
         QVERIFY2(!dictionary->contains(word), word);
 }
 
+void TestBuilder::folds_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("standardInput");
+    QTest::addColumn<QByteArray>("out");
+
+    // Every length, each word once (letter case kept), in byte order; what the builder
+    // refuses for its characters or its encoding is left out.
+    const QByteArray folded = "Djak\na\nautomobil\nigraonicama\nkompjuteri\nkuca\nmedjunarodni\nmedjunarodnih\n"
+                              "pisaci\nracunari\n";
+    QTest::newRow("a file") << fixture << false << folded;
+    QTest::newRow("standard input") << fixture << true << folded;
+    QTest::newRow("only refused lines") << QByteArray("# c\nauto-\xC5\xA1kola\nku\xFF\n\n") << true << QByteArray();
+    QTest::newRow("nothing") << QByteArray() << true << QByteArray();
+}
+
+void TestBuilder::folds()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, standardInput);
+    QFETCH(QByteArray, out);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("list.txt"));
+    QVERIFY(writeFile(list, data));
+
+    const Run run = runBuilder({QStringLiteral("--fold"), standardInput ? QStringLiteral("-") : list}, {},
+                               standardInput ? data : QByteArray());
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.toLatin1(), out);
+    // No dictionary written.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"list.txt"});
+}
+
 void TestBuilder::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -342,6 +383,11 @@ void TestBuilder::usage_data()
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "words.txt", "out.mdb"} << 2 << QString()
                                     << QStringLiteral("^kodrevina-builder: Unknown option 'frobnicate'.\\n\\n") + usage;
     QTest::newRow("--force without files") << QStringList{"--force"} << 2 << QString() << usage;
+    QTest::newRow("--fold without a list") << QStringList{"--fold"} << 2 << QString()
+                                           << QStringLiteral("^kodrevina-builder: --fold takes one word list.*\\n\\n") + usage;
+    QTest::newRow("--fold with an output") << QStringList{"--fold", "words.txt", "out.mdb"} << 2 << QString() << usage;
+    QTest::newRow("--fold, missing list") << QStringList{"--fold", "words.txt"} << 1 << QString()
+                                          << QStringLiteral("^kodrevina-builder: cannot read \\S*words.txt");
     QTest::newRow("--help") << QStringList{"--help", "words.txt"} << 0
                             << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*Exit status") << QString();
     QTest::newRow("--version") << QStringList{"--version"} << 0

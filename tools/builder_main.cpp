@@ -20,6 +20,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
+
 using kodrevina::DictionaryWriter;
 using kodrevina::SqlDictionary;
 namespace wordlist = kodrevina::wordlist;
@@ -49,6 +52,49 @@ std::optional<QString> outputProblem(const QString &input, const QString &output
     if (auto problem = DictionaryWriter::shapeProblem(output))
         return QStringLiteral("it exists and is not a dictionary: %1 (--force replaces it all the same)").arg(*problem);
     return std::nullopt;
+}
+
+// --fold: the builder's folding rule for other tools (tools/make-wordlist.py), so that it
+// exists once. Prints the words of the list as the builder folds them, of any length,
+// each once, sorted in byte order, one a line; the lines the builder would refuse for
+// anything but their length are left out. No dictionary is written.
+int printFolded(const QString &program, const QString &input)
+{
+    QTextStream err(stderr);
+    wordlist::WordList list;
+    std::optional<QString> error;
+    if (input == QLatin1String("-")) {
+        QFile standardInput;
+        if (!standardInput.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
+            error = QStringLiteral("cannot read the standard input: %1").arg(standardInput.errorString());
+        else
+            error = wordlist::readOpen(standardInput, QStringLiteral("the standard input"), &list, wordlist::Lengths::any);
+    } else {
+        error = wordlist::readFile(input, &list, wordlist::Lengths::any);
+    }
+    if (error) {
+        err << program << ": " << *error << '\n';
+        return 1;
+    }
+    QByteArrayList words;
+    words.reserve(list.words.size());
+    for (const QString &word : list.words)
+        words.append(word.toLatin1()); // a-z and A-Z only
+    std::sort(words.begin(), words.end());
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly)) {
+        err << program << ": cannot write to the standard output\n";
+        return 1;
+    }
+    for (const QByteArray &word : words) {
+        if (out.write(word + '\n') < 0)
+            break;
+    }
+    if (!out.flush() || out.error() != QFileDevice::NoError) {
+        err << program << ": cannot write to the standard output: " << out.errorString() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -86,6 +132,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("Replace the output even when it is a file that is not a dictionary."));
     parser.addOption(forceOption);
+    const QCommandLineOption foldOption(QStringLiteral("fold"),
+                                        QStringLiteral("Write no dictionary: print the words of <word-list.txt> (- for the standard "
+                                                       "input) folded as the builder folds them, of any length, each once, sorted "
+                                                       "in byte order, one a line; lines refused for anything but their length are "
+                                                       "left out."));
+    parser.addOption(foldOption);
     parser.addPositionalArgument(QStringLiteral("word-list.txt"), QStringLiteral("The word list to read."),
                                  QStringLiteral("<word-list.txt>"));
     parser.addPositionalArgument(QStringLiteral("output.mdb"), QStringLiteral("The dictionary file to write."),
@@ -106,6 +158,11 @@ int main(int argc, char *argv[])
         return 0;
     }
     const QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(foldOption)) {
+        if (arguments.size() != 1 || parser.isSet(forceOption))
+            return usageError(QStringLiteral("--fold takes one word list and no other option"));
+        return printFolded(program, arguments.at(0));
+    }
     if (arguments.size() != 2)
         return usageError(QStringLiteral("expected 2 arguments, the word list and the output file, not %1").arg(arguments.size()));
     const QString input = QDir::toNativeSeparators(arguments.at(0));

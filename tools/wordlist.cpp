@@ -155,9 +155,9 @@ void Parser::handleLine(QByteArrayView raw)
     const QString word = fold(text);
     if (!std::all_of(word.begin(), word.end(), isAlphabetLetter))
         leaveOut(Reason::OutsideAlphabet, text);
-    else if (word.size() < minLength)
+    else if (lengths_ == Lengths::game && word.size() < minLength)
         leaveOut(Reason::TooShort, text);
-    else if (word.size() > maxLength)
+    else if (lengths_ == Lengths::game && word.size() > maxLength)
         leaveOut(Reason::TooLong, text);
     else if (const auto seen = firstLine_.constFind(word); seen != firstLine_.cend())
         leaveOut(Reason::Duplicate, text, *seen);
@@ -174,13 +174,18 @@ WordList parse(const QByteArray &data)
     return parser.finish();
 }
 
-std::optional<QString> readFile(const QString &path, WordList *list)
+std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths)
 {
     QFile file(path);
     // Unbuffered: the pieces go straight from the file to the parser.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    Parser parser;
+    return readOpen(file, path, list, lengths);
+}
+
+std::optional<QString> readOpen(QFile &file, const QString &path, WordList *list, Lengths lengths)
+{
+    Parser parser(lengths);
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {

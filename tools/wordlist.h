@@ -3,6 +3,7 @@
 #include "dictionary_writer.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ inline constexpr qsizetype shownCharacters = 40;
 // put in composed form first, so a c followed by a combining caron folds too.
 // tools/make-wordlist.py folds the same way.
 QString fold(const QString &text);
+
+// Which words a parser keeps: those of the game's lengths (DictionaryWriter::minLength to
+// maxLength), or words of any length (the builder's --fold, for other tools).
+enum class Lengths { game, any };
 
 // Why a line of a word list did not become a word.
 enum class Reason {
@@ -66,6 +71,7 @@ struct WordList {
 // words kept, never with the length of a line.
 class Parser {
 public:
+    explicit Parser(Lengths lengths = Lengths::game) : lengths_(lengths) {}
     void feed(QByteArrayView data);
     // Ends the last line when the data did not end with a line end.
     WordList finish();
@@ -75,6 +81,7 @@ private:
     void handleLine(QByteArrayView raw);
     void leaveOut(Reason reason, const QString &text, qsizetype first = 0, qint64 overLongBytes = 0);
 
+    Lengths lengths_;
     WordList list_;
     QHash<QString, qsizetype> firstLine_;
     QByteArray line_;      // the line being read, at most maxLineBytes of it
@@ -86,7 +93,9 @@ WordList parse(const QByteArray &data);
 
 // Reads and parses the file at path (also a pipe or a device); on failure returns the
 // error text: the file cannot be read, or it holds more than maxInputBytes.
-std::optional<QString> readFile(const QString &path, WordList *list);
+std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths = Lengths::game);
+// The same for a file already open for reading (standard input); name is for the messages.
+std::optional<QString> readOpen(QFile &file, const QString &name, WordList *list, Lengths lengths = Lengths::game);
 
 // The summary for standard output: the words per table (lengths minLength to
 // maxLength) and their total, then the lines left out per reason.
