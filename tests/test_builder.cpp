@@ -19,6 +19,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -63,6 +64,18 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The words kept, of every table, in byte order.
+QStringList keptWords(const wordlist::WordList &list)
+{
+    QStringList words;
+    for (std::size_t n = 0; n < list.tables.size(); ++n) {
+        for (std::size_t at = 0; at < list.tables[n].size(); at += n)
+            words.append(QString::fromStdString(list.tables[n].substr(at, n)));
+    }
+    words.sort();
+    return words;
 }
 
 // "<line> <reason>" for each line left out, in order.
@@ -233,8 +246,10 @@ void TestBuilder::parse()
     QFETCH(QStringList, words);
     QFETCH(QStringList, leftOut);
 
+    // The words are a set: each once, in no order of the file's.
+    words.sort();
     const wordlist::WordList list = wordlist::parse(data);
-    QCOMPARE(list.words, words);
+    QCOMPARE(keptWords(list), words);
     QCOMPARE(leftOutSummary(list), leftOut);
     qsizetype counted = 0;
     for (qsizetype count : list.leftOutCounts)
@@ -249,7 +264,7 @@ void TestBuilder::parse()
     wordlist::WordList read;
     const auto error = wordlist::readFile(path, &read);
     QVERIFY2(!error, error ? qPrintable(*error) : "");
-    QCOMPARE(read.words, words);
+    QCOMPARE(keptWords(read), words);
     QCOMPARE(leftOutSummary(read), leftOut);
     QCOMPARE(read.lines, list.lines);
     QCOMPARE(read.ignored, list.ignored);
@@ -637,8 +652,9 @@ void TestBuilder::interruptedBuild_data()
 {
     QTest::addColumn<int>("signalNumber");
 #ifdef Q_OS_UNIX
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGTERM") << int(SIGTERM);
+    // Those it handles, and one it cannot: nothing may stay either way.
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGKILL})
+        QTest::newRow(sigabbrev_np(signalNumber)) << signalNumber;
 #endif
 }
 
@@ -658,16 +674,37 @@ void TestBuilder::interruptedBuild()
     const auto before = snapshot(dir.path());
 
     QProcess builder;
+    // No core file from SIGQUIT.
+    builder.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+    });
     builder.start(QStringLiteral(KODREVINA_BUILDER_PATH), {list, output});
     QVERIFY(builder.waitForStarted());
-    // The signal goes as soon as the hidden partial file is there.
-    auto partialFileSeen = [&] {
-        return !QDir(dir.path()).entryList({QStringLiteral(".out.mdb.*")}, QDir::Files | QDir::Hidden).isEmpty();
+    // The signal goes as soon as the new file is there: a hidden partial file, or (where the
+    // file system allows) an unnamed file in the folder that the builder holds open.
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/');
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(builder.processId());
+    auto newFileSeen = [&] {
+        if (!QDir(dir.path()).entryList({QStringLiteral(".out.mdb.*")}, QDir::Files | QDir::Hidden).isEmpty())
+            return true;
+        DIR *open = ::opendir(QFile::encodeName(descriptors).constData());
+        bool found = false;
+        while (const dirent *entry = open ? ::readdir(open) : nullptr) {
+            char target[PATH_MAX];
+            const QByteArray link = QFile::encodeName(descriptors) + '/' + entry->d_name;
+            const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+            const QString path = size > 0 ? QFile::decodeName(QByteArray(target, qsizetype(size))) : QString();
+            found = found || (path.startsWith(folder) && path.endsWith(QLatin1String(" (deleted)")));
+        }
+        if (open)
+            ::closedir(open);
+        return found;
     };
     bool seen = false;
-    while (!(seen = partialFileSeen()) && !builder.waitForFinished(1)) {
+    while (!(seen = newFileSeen()) && !builder.waitForFinished(1)) {
     }
-    QVERIFY2(seen, "the build ended before its partial file was seen");
+    QVERIFY2(seen, "the build ended before its new file was seen");
     QCOMPARE(::kill(pid_t(builder.processId()), signalNumber), 0);
     QVERIFY(builder.waitForFinished(120000));
     QCOMPARE(builder.exitStatus(), QProcess::CrashExit);

@@ -73,21 +73,25 @@ int printFolded(const QString &program, const QString &input)
         error = wordlist::readFile(input, &list, wordlist::Lengths::any);
     }
     if (error) {
-        err << program << ": " << *error << '\n';
+        err << program << ": " << wordlist::escaped(*error) << '\n';
         return 1;
     }
-    QByteArrayList words;
-    words.reserve(list.words.size());
-    for (const QString &word : list.words)
-        words.append(word.toLatin1()); // a-z and A-Z only
+    std::vector<std::string> words = std::move(list.otherLengths);
+    for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
+        const std::string &table = list.tables[std::size_t(n)];
+        for (std::size_t at = 0; at < table.size(); at += std::size_t(n))
+            words.push_back(table.substr(at, std::size_t(n)));
+    }
     std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)) {
         err << program << ": cannot write to the standard output\n";
         return 1;
     }
-    for (const QByteArray &word : words) {
-        if (out.write(word + '\n') < 0)
+    for (std::string &word : words) {
+        word += '\n';
+        if (out.write(word.data(), qint64(word.size())) < 0)
             break;
     }
     if (!out.flush() || out.error() != QFileDevice::NoError) {
@@ -101,7 +105,6 @@ int printFolded(const QString &program, const QString &input)
 
 int main(int argc, char *argv[])
 {
-    // Qt SQL finds its SQLite driver through the application object.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kodrevina-builder"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
@@ -143,14 +146,21 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("output.mdb"), QStringLiteral("The dictionary file to write."),
                                  QStringLiteral("<output.mdb>"));
 
+    // Every name and argument is printed escaped, as the left-out lines are: a file name
+    // may hold escape sequences for the terminal.
     auto usageError = [&](const QString &message) {
-        err << program << ": " << message << "\n\n" << parser.helpText();
+        err << program << ": " << wordlist::escaped(message) << "\n\n" << parser.helpText();
         return 2;
     };
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
         out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        // Qt's parser prints the help with Qt's own options and ends the program with 0.
+        parser.process(QCoreApplication::arguments());
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -167,8 +177,10 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("expected 2 arguments, the word list and the output file, not %1").arg(arguments.size()));
     const QString input = QDir::toNativeSeparators(arguments.at(0));
     const QString output = QDir::toNativeSeparators(arguments.at(1));
+    const QString shownInput = wordlist::escaped(input);
+    const QString shownOutput = wordlist::escaped(output);
     auto notWritten = [&](const QString &reason) {
-        err << program << ": the dictionary " << output << " was not written: " << reason << '\n';
+        err << program << ": the dictionary " << shownOutput << " was not written: " << wordlist::escaped(reason) << '\n';
         return 1;
     };
 
@@ -178,44 +190,41 @@ int main(int argc, char *argv[])
 
     wordlist::WordList list;
     if (const auto error = wordlist::readFile(input, &list)) {
-        err << program << ": " << *error << '\n';
+        err << program << ": " << wordlist::escaped(*error) << '\n';
         return 1;
     }
     for (const QString &message : wordlist::leftOutMessages(list, input))
         err << message << '\n';
-    if (list.words.isEmpty()) {
-        err << program << ": " << input << " holds no word of " << DictionaryWriter::minLength << " to "
-            << DictionaryWriter::maxLength << " letters; " << output << " not written\n";
+    if (list.wordCount() == 0) {
+        err << program << ": " << shownInput << " holds no word of " << DictionaryWriter::minLength << " to "
+            << DictionaryWriter::maxLength << " letters; " << shownOutput << " not written\n";
         return 1;
     }
     // The game would refuse the file; better said now, by the game's own words.
-    DictionaryWriter::Counts perLength{};
-    for (const QString &word : list.words)
-        ++perLength[static_cast<std::size_t>(word.size())];
+    const DictionaryWriter::Counts counts = DictionaryWriter::counts(list.tables);
     QStringList missing;
     // The game refuses a file in which a table it draws from holds no word.
     for (int n = SqlDictionary::firstDrawLength; n <= SqlDictionary::lastDrawLength; ++n) {
-        if (perLength[static_cast<std::size_t>(n)] == 0)
+        if (counts[static_cast<std::size_t>(n)] == 0)
             missing << QString::number(n);
     }
     if (!missing.isEmpty()) {
-        err << program << ": " << input << " holds no word of " << missing.join(QStringLiteral(", "))
+        err << program << ": " << shownInput << " holds no word of " << missing.join(QStringLiteral(", "))
             << " letters, and the game draws from each of tables " << SqlDictionary::firstDrawLength << " to "
             << SqlDictionary::lastDrawLength << ": it would refuse the file (\"" << kodrevina::noWordReason(missing.first().toInt())
-            << "\"); " << output
-            << " not written\n";
+            << "\"); " << shownOutput << " not written\n";
         return 1;
     }
+    err.flush();
 
-    // A signal now removes the partial file instead of leaving it beside the output.
+    // A signal now removes a named partial file instead of leaving it beside the output.
     DictionaryWriter::removePartialFileOnSignals();
-    DictionaryWriter::Counts counts{};
     QString warning;
-    if (const auto error = DictionaryWriter::write(output, list.words, &counts, &warning))
+    if (const auto error = DictionaryWriter::writeTables(output, list.tables, &warning))
         return notWritten(*error);
-    out << wordlist::summary(list, counts) << "Written to " << output << ".\n";
+    out << wordlist::summary(list, counts) << "Written to " << shownOutput << ".\n";
     if (!warning.isEmpty()) {
-        err << program << ": " << warning << '\n';
+        err << program << ": " << wordlist::escaped(warning) << '\n';
         return 1;
     }
     return 0;
