@@ -398,6 +398,10 @@ void TestBuilder::usage_data()
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "words.txt", "out.mdb"} << 2 << QString()
                                     << QStringLiteral("^kodrevina-builder: Unknown option 'frobnicate'.\\n\\n") + usage;
     QTest::newRow("--force without files") << QStringList{"--force"} << 2 << QString() << usage;
+    // What the terminal would take for a command is shown escaped.
+    QTest::newRow("unknown option with escapes") << QStringList{"--\x1b]0;PWNED\a\x1b[2J"} << 2 << QString()
+                                                 << QStringLiteral("^kodrevina-builder: Unknown option "
+                                                                   "'\\\\x1b\\]0;PWNED\\\\x07\\\\x1b\\[2J'.\\n\\n") + usage;
     QTest::newRow("--fold without a list") << QStringList{"--fold"} << 2 << QString()
                                            << QStringLiteral("^kodrevina-builder: --fold takes one word list.*\\n\\n") + usage;
     QTest::newRow("--fold with an output") << QStringList{"--fold", "words.txt", "out.mdb"} << 2 << QString() << usage;
@@ -405,6 +409,9 @@ void TestBuilder::usage_data()
                                           << QStringLiteral("^kodrevina-builder: cannot read \\S*words.txt");
     QTest::newRow("--help") << QStringList{"--help", "words.txt"} << 0
                             << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*Exit status") << QString();
+    // With Qt's own options, as the help says.
+    QTest::newRow("--help-all") << QStringList{"--help-all", "words.txt"} << 0
+                                << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*--qmljsdebugger") << QString();
     QTest::newRow("--version") << QStringList{"--version"} << 0
                                << QStringLiteral("^kodrevina-builder %1\\n$").arg(QRegularExpression::escape(QStringLiteral(KODREVINA_VERSION)))
                                << QString();
@@ -445,10 +452,19 @@ void TestBuilder::refusedInput_data()
                                                 << QStringLiteral("holds no word of 8, 10, 11, 12 letters, and the game draws from "
                                                                   "each of tables 8 to 12: it would refuse the file "
                                                                   "(\"tabela 8 nema nijednu rec.\")");
+    // The name as the report shows it, not as the terminal would take it.
+    const QString evil = QStringLiteral("evil\x1b]0;PWNED\a\x1b[2J.txt");
+    QTest::newRow("a name with escapes") << evil << QStringLiteral("/evil\\x1b]0;PWNED\\x07\\x1b[2J.txt:1: too short: x (1 letter)");
 #ifdef Q_OS_UNIX
     // One endless line: read in bounded memory, and given up on at the input limit.
     QTest::newRow("endless input") << QStringLiteral("/dev/zero") << QStringLiteral("holds more than 256 MiB");
 #endif
+    // Millions of lines left out take no more memory than a few: the first are kept to be
+    // shown, the rest counted.
+    QTest::newRow("40 MB of one short line") << QStringLiteral("a-lines.txt")
+                                             << QStringLiteral("a-lines.txt: 20971515 more lines left out (too short)");
+    QTest::newRow("255 MiB of one-letter lines") << QStringLiteral("letters.txt")
+                                                 << QStringLiteral("letters.txt: 133693435 more lines left out (too short)");
 }
 
 void TestBuilder::refusedInput()
@@ -460,6 +476,18 @@ void TestBuilder::refusedInput()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("useless.txt")), "# nothing here\na\nabcdefghijklmnop\n"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("short.txt")), "ab\nkuca\nautomobil\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("evil\x1b]0;PWNED\a\x1b[2J.txt")), "x\n"));
+    if (input == QLatin1String("a-lines.txt")) {
+        QVERIFY(writeFile(dir.filePath(input), QByteArray("a\n").repeated(20 << 20)));
+    } else if (input == QLatin1String("letters.txt")) {
+        QByteArray piece(1 << 20, '\n');
+        for (qsizetype i = 0; i < piece.size(); i += 2)
+            piece[i] = char('a' + (i / 2) % 26);
+        QFile file(dir.filePath(input));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int mebibyte = 0; mebibyte < 255; ++mebibyte)
+            QCOMPARE(file.write(piece), piece.size());
+    }
     const QString output = dir.filePath(QStringLiteral("out.mdb"));
     QVERIFY(writeOldDictionary(output));
     const QByteArray old = readFile(output);
@@ -477,6 +505,8 @@ void TestBuilder::refusedInput()
     const Run run = runBuilder({QDir(dir.path()).filePath(input), output}, childSetup);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // Nothing the terminal could take for a command but the line ends.
+    QVERIFY2(!run.err.contains(QRegularExpression(QStringLiteral("[\\x00-\\x09\\x0b-\\x1f\\x7f]"))), qPrintable(run.err));
     QCOMPARE(readFile(output), old);
 }
 
