@@ -17,6 +17,15 @@
 #include <functional>
 #include <map>
 
+#ifdef Q_OS_LINUX
+#include <cstddef>
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <dirent.h>
@@ -144,6 +153,33 @@ QByteArray manyWords(int count)
     }
     return list;
 }
+
+#ifdef Q_OS_LINUX
+// For a child about to start the builder: from now on, opening a file with O_TMPFILE fails
+// with EOPNOTSUPP, as on a file system that has no unnamed files (on x86-64; elsewhere the
+// filter lets everything through and the rows run as the others).
+void refuseUnnamedFiles()
+{
+    constexpr unsigned openatNumber = __NR_openat;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, openatNumber, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        // The flags, the third argument; O_TMPFILE's own bit (its other one is O_DIRECTORY's)
+        // lies in their low 32 bits.
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(__u64)),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::_exit(99);
+}
+#endif
 
 } // namespace
 
@@ -606,13 +642,17 @@ void TestBuilder::replacesOutput_data()
     QTest::addColumn<int>("mode");         // its mode
     QTest::addColumn<bool>("otherOwner");  // whether it belongs to someone else (root only)
     QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("unnamedFiles"); // whether the file system has them
 
-    QTest::newRow("no file yet") << QStringLiteral("none") << 0 << false << false;
-    QTest::newRow("a dictionary, mode 0600") << QStringLiteral("dictionary") << 0600 << false << false;
-    QTest::newRow("someone else's dictionary, mode 0640") << QStringLiteral("dictionary") << 0640 << true << false;
-    QTest::newRow("an empty file") << QStringLiteral("empty") << 0600 << false << false;
-    QTest::newRow("a dictionary made by other means") << QStringLiteral("foreign") << 0644 << false << false;
-    QTest::newRow("a text file, with --force") << QStringLiteral("text") << 0664 << false << true;
+    QTest::newRow("no file yet") << QStringLiteral("none") << 0 << false << false << true;
+    QTest::newRow("a dictionary, mode 0600") << QStringLiteral("dictionary") << 0600 << false << false << true;
+    QTest::newRow("someone else's dictionary, mode 0640") << QStringLiteral("dictionary") << 0640 << true << false << true;
+    QTest::newRow("an empty file") << QStringLiteral("empty") << 0600 << false << false << true;
+    QTest::newRow("a dictionary made by other means") << QStringLiteral("foreign") << 0644 << false << false << true;
+    QTest::newRow("a text file, with --force") << QStringLiteral("text") << 0664 << false << true << true;
+#ifdef Q_OS_LINUX
+    QTest::newRow("a dictionary, no unnamed files") << QStringLiteral("dictionary") << 0640 << false << false << false;
+#endif
 }
 
 void TestBuilder::replacesOutput()
@@ -621,6 +661,7 @@ void TestBuilder::replacesOutput()
     QFETCH(int, mode);
     QFETCH(bool, otherOwner);
     QFETCH(bool, force);
+    QFETCH(bool, unnamedFiles);
 #ifndef Q_OS_UNIX
     QSKIP("modes and owners are those of Unix");
 #else
@@ -658,7 +699,14 @@ void TestBuilder::replacesOutput()
     QStringList arguments{list, output};
     if (force)
         arguments.prepend(QStringLiteral("--force"));
-    const Run run = runBuilder(arguments);
+    std::function<void()> childSetup;
+#ifdef Q_OS_LINUX
+    if (!unnamedFiles)
+        childSetup = refuseUnnamedFiles;
+#else
+    Q_UNUSED(unnamedFiles);
+#endif
+    const Run run = runBuilder(arguments, childSetup);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.endsWith(QLatin1String("Written to ") + output + QLatin1String(".\n")), qPrintable(run.out));
 
@@ -681,10 +729,16 @@ void TestBuilder::replacesOutput()
 void TestBuilder::interruptedBuild_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("unnamedFiles"); // whether the file system has them
 #ifdef Q_OS_UNIX
     // Those it handles, and one it cannot: nothing may stay either way.
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGKILL})
-        QTest::newRow(sigabbrev_np(signalNumber)) << signalNumber;
+        QTest::newRow(sigabbrev_np(signalNumber)) << signalNumber << true;
+#endif
+#ifdef Q_OS_LINUX
+    // With a hidden partial file instead, the handled signals remove it.
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
+        QTest::addRow("%s, no unnamed files", sigabbrev_np(signalNumber)) << signalNumber << false;
 #endif
 }
 
@@ -694,6 +748,7 @@ void TestBuilder::interruptedBuild()
     QSKIP("signals are those of Unix");
 #else
     QFETCH(int, signalNumber);
+    QFETCH(bool, unnamedFiles);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString list = dir.filePath(QStringLiteral("big.txt"));
@@ -705,9 +760,15 @@ void TestBuilder::interruptedBuild()
 
     QProcess builder;
     // No core file from SIGQUIT.
-    builder.setChildProcessModifier([] {
+    builder.setChildProcessModifier([unnamedFiles] {
         const rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
+#ifdef Q_OS_LINUX
+        if (!unnamedFiles)
+            refuseUnnamedFiles();
+#else
+        Q_UNUSED(unnamedFiles);
+#endif
     });
     builder.start(QStringLiteral(KODREVINA_BUILDER_PATH), {list, output});
     QVERIFY(builder.waitForStarted());
@@ -734,7 +795,8 @@ void TestBuilder::interruptedBuild()
     bool seen = false;
     while (!(seen = newFileSeen()) && !builder.waitForFinished(1)) {
     }
-    QVERIFY2(seen, "the build ended before its new file was seen");
+    QVERIFY2(seen, qPrintable(QStringLiteral("the build ended before its new file was seen: ")
+                              + QString::fromLocal8Bit(builder.readAllStandardError())));
     QCOMPARE(::kill(pid_t(builder.processId()), signalNumber), 0);
     QVERIFY(builder.waitForFinished(120000));
     QCOMPARE(builder.exitStatus(), QProcess::CrashExit);
