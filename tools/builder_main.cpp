@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using kodrevina::DictionaryWriter;
 using kodrevina::SqlDictionary;

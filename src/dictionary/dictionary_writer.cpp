@@ -366,12 +366,18 @@ std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
     try {
         // Read-only, honouring other programs' locks; nothing is made beside the file.
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+        db.exec("SELECT count(*) FROM sqlite_master"); // reads the schema, or says why not
+        // table_xinfo also lists generated columns.
+        sqlite::Statement columns = db.prepare("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = 'Reci' COLLATE NOCASE");
         for (int n = minLength; n <= maxLength; ++n) {
-            // table_xinfo also lists generated columns.
-            sqlite::Statement columns = db.prepare("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = 'Reci' COLLATE NOCASE");
-            columns.bind(1, std::to_string(n));
-            if (columns.step())
-                return std::nullopt;
+            try {
+                columns.reset();
+                columns.bind(1, std::to_string(n));
+                if (columns.step())
+                    return std::nullopt;
+            } catch (const sqlite::Error &) {
+                continue; // a table this SQLite cannot read (a virtual table of a missing module)
+            }
         }
     } catch (const sqlite::Error &error) {
         return QStringLiteral("it cannot be read as an SQLite database (%1)").arg(QString::fromStdString(error.what()));
