@@ -497,10 +497,12 @@ void TestBuilder::refusedInput_data()
 #endif
     // Millions of lines left out take no more memory than a few: the first are kept to be
     // shown, the rest counted.
-    QTest::newRow("40 MB of one short line") << QStringLiteral("a-lines.txt")
+    QTest::newRow("40 MiB of one short line") << QStringLiteral("a-lines.txt")
                                              << QStringLiteral("a-lines.txt: 20971515 more lines left out (too short)");
     QTest::newRow("255 MiB of one-letter lines") << QStringLiteral("letters.txt")
                                                  << QStringLiteral("letters.txt: 133693435 more lines left out (too short)");
+    QTest::newRow("255 MiB of one word") << QStringLiteral("one-word.txt")
+                                         << QStringLiteral("one-word.txt: 26738682 more lines left out (duplicate)");
 }
 
 void TestBuilder::refusedInput()
@@ -515,6 +517,8 @@ void TestBuilder::refusedInput()
     QVERIFY(writeFile(dir.filePath(QStringLiteral("evil\x1b]0;PWNED\a\x1b[2J.txt")), "x\n"));
     if (input == QLatin1String("a-lines.txt")) {
         QVERIFY(writeFile(dir.filePath(input), QByteArray("a\n").repeated(20 << 20)));
+    } else if (input == QLatin1String("one-word.txt")) {
+        QVERIFY(writeFile(dir.filePath(input), QByteArray("automobil\n").repeated((255 << 20) / 10)));
     } else if (input == QLatin1String("letters.txt")) {
         QByteArray piece(1 << 20, '\n');
         for (qsizetype i = 0; i < piece.size(); i += 2)
