@@ -1,11 +1,13 @@
 // kodrevina-builder: turns a word list into the game's dictionary file.
 //
 //   kodrevina-builder [--force] <word-list.txt> <output.mdb>
+//   kodrevina-builder --fold <word-list.txt>|-
 //
 // Exit status: 0 when the dictionary was written; 1 when the list cannot be read or
 // gives the game nothing to play with, when the output may not be replaced, or when the
 // dictionary cannot be written (an existing file is then left as it was); 2 for a wrong
-// command line.
+// command line. With --fold: 0 when the words were printed, 1 when the list cannot be read
+// or the words cannot be written.
 
 #include "dictionary_writer.h"
 #include "sql_dictionary.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using kodrevina::DictionaryWriter;
@@ -78,22 +81,43 @@ int printFolded(const QString &program, const QString &input)
         err << program << ": " << wordlist::escaped(*error) << '\n';
         return 1;
     }
-    std::vector<std::string> words = std::move(list.otherLengths);
-    for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
-        const std::string &table = list.tables[std::size_t(n)];
-        for (std::size_t at = 0; at < table.size(); at += std::size_t(n))
-            words.push_back(table.substr(at, std::size_t(n)));
-    }
-    std::sort(words.begin(), words.end());
-    words.erase(std::unique(words.begin(), words.end()), words.end());
+    std::vector<std::string> &others = list.otherLengths;
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)) {
         err << program << ": cannot write to the standard output\n";
         return 1;
     }
-    for (std::string &word : words) {
-        word += '\n';
-        if (out.write(word.data(), qint64(word.size())) < 0)
+    // The tables and the other words are each sorted and distinct, and no word is in two of
+    // them: merged, they come out in byte order.
+    std::vector<std::string_view> next; // the first word not yet printed of each
+    std::vector<std::string_view> rest; // what follows it
+    for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
+        const std::string_view table = list.tables[std::size_t(n)];
+        if (!table.empty()) {
+            next.push_back(table.substr(0, std::size_t(n)));
+            rest.push_back(table.substr(std::size_t(n)));
+        }
+    }
+    std::size_t other = 0;
+    for (;;) {
+        std::size_t smallest = next.size();
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            if (!next[i].empty() && (smallest == next.size() || next[i] < next[smallest]))
+                smallest = i;
+        }
+        std::string_view word;
+        if (other < others.size() && (smallest == next.size() || others[other] < next[smallest])) {
+            word = others[other++];
+        } else if (smallest < next.size()) {
+            word = next[smallest];
+            next[smallest] = rest[smallest].substr(0, word.size());
+            rest[smallest].remove_prefix(next[smallest].size());
+        } else {
+            break;
+        }
+        if (out.write(word.data(), qint64(word.size())) < 0 || !out.putChar('\n'))
             break;
     }
     if (!out.flush() || out.error() != QFileDevice::NoError) {

@@ -9,8 +9,8 @@
 
 #include <array>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kodrevina::wordlist {
