@@ -17,8 +17,18 @@
 #include <functional>
 #include <map>
 
+#ifdef Q_OS_LINUX
+#include <cstddef>
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -63,6 +73,18 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The words kept, of every table, in byte order.
+QStringList keptWords(const wordlist::WordList &list)
+{
+    QStringList words;
+    for (std::size_t n = 0; n < list.tables.size(); ++n) {
+        for (std::size_t at = 0; at < list.tables[n].size(); at += n)
+            words.append(QString::fromStdString(list.tables[n].substr(at, n)));
+    }
+    words.sort();
+    return words;
 }
 
 // "<line> <reason>" for each line left out, in order.
@@ -131,6 +153,33 @@ QByteArray manyWords(int count)
     }
     return list;
 }
+
+#ifdef Q_OS_LINUX
+// For a child about to start the builder: from now on, opening a file with O_TMPFILE fails
+// with EOPNOTSUPP, as on a file system that has no unnamed files (on x86-64; elsewhere the
+// filter lets everything through and the rows run as the others).
+void refuseUnnamedFiles()
+{
+    constexpr unsigned openatNumber = __NR_openat;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, openatNumber, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        // The flags, the third argument; O_TMPFILE's own bit (its other one is O_DIRECTORY's)
+        // lies in their low 32 bits.
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(__u64)),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        ::_exit(99);
+}
+#endif
 
 } // namespace
 
@@ -233,8 +282,10 @@ void TestBuilder::parse()
     QFETCH(QStringList, words);
     QFETCH(QStringList, leftOut);
 
+    // The words are a set: each once, in no order of the file's.
+    words.sort();
     const wordlist::WordList list = wordlist::parse(data);
-    QCOMPARE(list.words, words);
+    QCOMPARE(keptWords(list), words);
     QCOMPARE(leftOutSummary(list), leftOut);
     qsizetype counted = 0;
     for (qsizetype count : list.leftOutCounts)
@@ -249,7 +300,7 @@ void TestBuilder::parse()
     wordlist::WordList read;
     const auto error = wordlist::readFile(path, &read);
     QVERIFY2(!error, error ? qPrintable(*error) : "");
-    QCOMPARE(read.words, words);
+    QCOMPARE(keptWords(read), words);
     QCOMPARE(leftOutSummary(read), leftOut);
     QCOMPARE(read.lines, list.lines);
     QCOMPARE(read.ignored, list.ignored);
@@ -383,6 +434,10 @@ void TestBuilder::usage_data()
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "words.txt", "out.mdb"} << 2 << QString()
                                     << QStringLiteral("^kodrevina-builder: Unknown option 'frobnicate'.\\n\\n") + usage;
     QTest::newRow("--force without files") << QStringList{"--force"} << 2 << QString() << usage;
+    // What the terminal would take for a command is shown escaped.
+    QTest::newRow("unknown option with escapes") << QStringList{"--\x1b]0;PWNED\a\x1b[2J"} << 2 << QString()
+                                                 << QStringLiteral("^kodrevina-builder: Unknown option "
+                                                                   "'\\\\x1b\\]0;PWNED\\\\x07\\\\x1b\\[2J'.\\n\\n") + usage;
     QTest::newRow("--fold without a list") << QStringList{"--fold"} << 2 << QString()
                                            << QStringLiteral("^kodrevina-builder: --fold takes one word list.*\\n\\n") + usage;
     QTest::newRow("--fold with an output") << QStringList{"--fold", "words.txt", "out.mdb"} << 2 << QString() << usage;
@@ -390,6 +445,9 @@ void TestBuilder::usage_data()
                                           << QStringLiteral("^kodrevina-builder: cannot read \\S*words.txt");
     QTest::newRow("--help") << QStringList{"--help", "words.txt"} << 0
                             << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*Exit status") << QString();
+    // With Qt's own options, as the help says.
+    QTest::newRow("--help-all") << QStringList{"--help-all", "words.txt"} << 0
+                                << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*--qmljsdebugger") << QString();
     QTest::newRow("--version") << QStringList{"--version"} << 0
                                << QStringLiteral("^kodrevina-builder %1\\n$").arg(QRegularExpression::escape(QStringLiteral(KODREVINA_VERSION)))
                                << QString();
@@ -430,10 +488,21 @@ void TestBuilder::refusedInput_data()
                                                 << QStringLiteral("holds no word of 8, 10, 11, 12 letters, and the game draws from "
                                                                   "each of tables 8 to 12: it would refuse the file "
                                                                   "(\"tabela 8 nema nijednu rec.\")");
+    // The name as the report shows it, not as the terminal would take it.
+    const QString evil = QStringLiteral("evil\x1b]0;PWNED\a\x1b[2J.txt");
+    QTest::newRow("a name with escapes") << evil << QStringLiteral("/evil\\x1b]0;PWNED\\x07\\x1b[2J.txt:1: too short: x (1 letter)");
 #ifdef Q_OS_UNIX
     // One endless line: read in bounded memory, and given up on at the input limit.
     QTest::newRow("endless input") << QStringLiteral("/dev/zero") << QStringLiteral("holds more than 256 MiB");
 #endif
+    // Millions of lines left out take no more memory than a few: the first are kept to be
+    // shown, the rest counted.
+    QTest::newRow("40 MiB of one short line") << QStringLiteral("a-lines.txt")
+                                             << QStringLiteral("a-lines.txt: 20971515 more lines left out (too short)");
+    QTest::newRow("255 MiB of one-letter lines") << QStringLiteral("letters.txt")
+                                                 << QStringLiteral("letters.txt: 133693435 more lines left out (too short)");
+    QTest::newRow("255 MiB of one word") << QStringLiteral("one-word.txt")
+                                         << QStringLiteral("one-word.txt: 26738682 more lines left out (duplicate)");
 }
 
 void TestBuilder::refusedInput()
@@ -445,6 +514,20 @@ void TestBuilder::refusedInput()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("useless.txt")), "# nothing here\na\nabcdefghijklmnop\n"));
     QVERIFY(writeFile(dir.filePath(QStringLiteral("short.txt")), "ab\nkuca\nautomobil\n"));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("evil\x1b]0;PWNED\a\x1b[2J.txt")), "x\n"));
+    if (input == QLatin1String("a-lines.txt")) {
+        QVERIFY(writeFile(dir.filePath(input), QByteArray("a\n").repeated(20 << 20)));
+    } else if (input == QLatin1String("one-word.txt")) {
+        QVERIFY(writeFile(dir.filePath(input), QByteArray("automobil\n").repeated((255 << 20) / 10)));
+    } else if (input == QLatin1String("letters.txt")) {
+        QByteArray piece(1 << 20, '\n');
+        for (qsizetype i = 0; i < piece.size(); i += 2)
+            piece[i] = char('a' + (i / 2) % 26);
+        QFile file(dir.filePath(input));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int mebibyte = 0; mebibyte < 255; ++mebibyte)
+            QCOMPARE(file.write(piece), piece.size());
+    }
     const QString output = dir.filePath(QStringLiteral("out.mdb"));
     QVERIFY(writeOldDictionary(output));
     const QByteArray old = readFile(output);
@@ -462,6 +545,8 @@ void TestBuilder::refusedInput()
     const Run run = runBuilder({QDir(dir.path()).filePath(input), output}, childSetup);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // Nothing the terminal could take for a command but the line ends.
+    QVERIFY2(!run.err.contains(QRegularExpression(QStringLiteral("[\\x00-\\x09\\x0b-\\x1f\\x7f]"))), qPrintable(run.err));
     QCOMPARE(readFile(output), old);
 }
 
@@ -561,13 +646,17 @@ void TestBuilder::replacesOutput_data()
     QTest::addColumn<int>("mode");         // its mode
     QTest::addColumn<bool>("otherOwner");  // whether it belongs to someone else (root only)
     QTest::addColumn<bool>("force");
+    QTest::addColumn<bool>("unnamedFiles"); // whether the file system has them
 
-    QTest::newRow("no file yet") << QStringLiteral("none") << 0 << false << false;
-    QTest::newRow("a dictionary, mode 0600") << QStringLiteral("dictionary") << 0600 << false << false;
-    QTest::newRow("someone else's dictionary, mode 0640") << QStringLiteral("dictionary") << 0640 << true << false;
-    QTest::newRow("an empty file") << QStringLiteral("empty") << 0600 << false << false;
-    QTest::newRow("a dictionary made by other means") << QStringLiteral("foreign") << 0644 << false << false;
-    QTest::newRow("a text file, with --force") << QStringLiteral("text") << 0664 << false << true;
+    QTest::newRow("no file yet") << QStringLiteral("none") << 0 << false << false << true;
+    QTest::newRow("a dictionary, mode 0600") << QStringLiteral("dictionary") << 0600 << false << false << true;
+    QTest::newRow("someone else's dictionary, mode 0640") << QStringLiteral("dictionary") << 0640 << true << false << true;
+    QTest::newRow("an empty file") << QStringLiteral("empty") << 0600 << false << false << true;
+    QTest::newRow("a dictionary made by other means") << QStringLiteral("foreign") << 0644 << false << false << true;
+    QTest::newRow("a text file, with --force") << QStringLiteral("text") << 0664 << false << true << true;
+#ifdef Q_OS_LINUX
+    QTest::newRow("a dictionary, no unnamed files") << QStringLiteral("dictionary") << 0640 << false << false << false;
+#endif
 }
 
 void TestBuilder::replacesOutput()
@@ -576,6 +665,7 @@ void TestBuilder::replacesOutput()
     QFETCH(int, mode);
     QFETCH(bool, otherOwner);
     QFETCH(bool, force);
+    QFETCH(bool, unnamedFiles);
 #ifndef Q_OS_UNIX
     QSKIP("modes and owners are those of Unix");
 #else
@@ -613,7 +703,14 @@ void TestBuilder::replacesOutput()
     QStringList arguments{list, output};
     if (force)
         arguments.prepend(QStringLiteral("--force"));
-    const Run run = runBuilder(arguments);
+    std::function<void()> childSetup;
+#ifdef Q_OS_LINUX
+    if (!unnamedFiles)
+        childSetup = refuseUnnamedFiles;
+#else
+    Q_UNUSED(unnamedFiles);
+#endif
+    const Run run = runBuilder(arguments, childSetup);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.endsWith(QLatin1String("Written to ") + output + QLatin1String(".\n")), qPrintable(run.out));
 
@@ -636,9 +733,16 @@ void TestBuilder::replacesOutput()
 void TestBuilder::interruptedBuild_data()
 {
     QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("unnamedFiles"); // whether the file system has them
 #ifdef Q_OS_UNIX
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGTERM") << int(SIGTERM);
+    // Those it handles, and one it cannot: nothing may stay either way.
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGKILL})
+        QTest::newRow(sigabbrev_np(signalNumber)) << signalNumber << true;
+#endif
+#ifdef Q_OS_LINUX
+    // With a hidden partial file instead, the handled signals remove it.
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
+        QTest::addRow("%s, no unnamed files", sigabbrev_np(signalNumber)) << signalNumber << false;
 #endif
 }
 
@@ -648,6 +752,7 @@ void TestBuilder::interruptedBuild()
     QSKIP("signals are those of Unix");
 #else
     QFETCH(int, signalNumber);
+    QFETCH(bool, unnamedFiles);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString list = dir.filePath(QStringLiteral("big.txt"));
@@ -658,16 +763,44 @@ void TestBuilder::interruptedBuild()
     const auto before = snapshot(dir.path());
 
     QProcess builder;
+    // No core file from SIGQUIT.
+    builder.setChildProcessModifier([unnamedFiles] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+#ifdef Q_OS_LINUX
+        if (!unnamedFiles)
+            refuseUnnamedFiles();
+#else
+        Q_UNUSED(unnamedFiles);
+#endif
+    });
     builder.start(QStringLiteral(KODREVINA_BUILDER_PATH), {list, output});
     QVERIFY(builder.waitForStarted());
-    // The signal goes as soon as the hidden partial file is there.
-    auto partialFileSeen = [&] {
-        return !QDir(dir.path()).entryList({QStringLiteral(".out.mdb.*")}, QDir::Files | QDir::Hidden).isEmpty();
+    // The signal goes as soon as the new file is there: a hidden partial file, or (where the
+    // file system allows) an unnamed file in the folder that the builder holds open.
+    const QString folder = QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/');
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(builder.processId());
+    auto newFileSeen = [&] {
+        if (!QDir(dir.path()).entryList({QStringLiteral(".out.mdb.*")}, QDir::Files | QDir::Hidden).isEmpty())
+            return true;
+        DIR *open = ::opendir(QFile::encodeName(descriptors).constData());
+        bool found = false;
+        while (const dirent *entry = open ? ::readdir(open) : nullptr) {
+            char target[PATH_MAX];
+            const QByteArray link = QFile::encodeName(descriptors) + '/' + entry->d_name;
+            const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+            const QString path = size > 0 ? QFile::decodeName(QByteArray(target, qsizetype(size))) : QString();
+            found = found || (path.startsWith(folder) && path.endsWith(QLatin1String(" (deleted)")));
+        }
+        if (open)
+            ::closedir(open);
+        return found;
     };
     bool seen = false;
-    while (!(seen = partialFileSeen()) && !builder.waitForFinished(1)) {
+    while (!(seen = newFileSeen()) && !builder.waitForFinished(1)) {
     }
-    QVERIFY2(seen, "the build ended before its partial file was seen");
+    QVERIFY2(seen, qPrintable(QStringLiteral("the build ended before its new file was seen: ")
+                              + QString::fromLocal8Bit(builder.readAllStandardError())));
     QCOMPARE(::kill(pid_t(builder.processId()), signalNumber), 0);
     QVERIFY(builder.waitForFinished(120000));
     QCOMPARE(builder.exitStatus(), QProcess::CrashExit);

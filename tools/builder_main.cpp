@@ -1,11 +1,13 @@
 // kodrevina-builder: turns a word list into the game's dictionary file.
 //
 //   kodrevina-builder [--force] <word-list.txt> <output.mdb>
+//   kodrevina-builder --fold <word-list.txt>|-
 //
 // Exit status: 0 when the dictionary was written; 1 when the list cannot be read or
 // gives the game nothing to play with, when the output may not be replaced, or when the
 // dictionary cannot be written (an existing file is then left as it was); 2 for a wrong
-// command line.
+// command line. With --fold: 0 when the words were printed, 1 when the list cannot be read
+// or the words cannot be written.
 
 #include "dictionary_writer.h"
 #include "sql_dictionary.h"
@@ -22,6 +24,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using kodrevina::DictionaryWriter;
 using kodrevina::SqlDictionary;
@@ -73,21 +78,46 @@ int printFolded(const QString &program, const QString &input)
         error = wordlist::readFile(input, &list, wordlist::Lengths::any);
     }
     if (error) {
-        err << program << ": " << *error << '\n';
+        err << program << ": " << wordlist::escaped(*error) << '\n';
         return 1;
     }
-    QByteArrayList words;
-    words.reserve(list.words.size());
-    for (const QString &word : list.words)
-        words.append(word.toLatin1()); // a-z and A-Z only
-    std::sort(words.begin(), words.end());
+    std::vector<std::string> &others = list.otherLengths;
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)) {
         err << program << ": cannot write to the standard output\n";
         return 1;
     }
-    for (const QByteArray &word : words) {
-        if (out.write(word + '\n') < 0)
+    // The tables and the other words are each sorted and distinct, and no word is in two of
+    // them: merged, they come out in byte order.
+    std::vector<std::string_view> next; // the first word not yet printed of each
+    std::vector<std::string_view> rest; // what follows it
+    for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
+        const std::string_view table = list.tables[std::size_t(n)];
+        if (!table.empty()) {
+            next.push_back(table.substr(0, std::size_t(n)));
+            rest.push_back(table.substr(std::size_t(n)));
+        }
+    }
+    std::size_t other = 0;
+    for (;;) {
+        std::size_t smallest = next.size();
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            if (!next[i].empty() && (smallest == next.size() || next[i] < next[smallest]))
+                smallest = i;
+        }
+        std::string_view word;
+        if (other < others.size() && (smallest == next.size() || others[other] < next[smallest])) {
+            word = others[other++];
+        } else if (smallest < next.size()) {
+            word = next[smallest];
+            next[smallest] = rest[smallest].substr(0, word.size());
+            rest[smallest].remove_prefix(next[smallest].size());
+        } else {
+            break;
+        }
+        if (out.write(word.data(), qint64(word.size())) < 0 || !out.putChar('\n'))
             break;
     }
     if (!out.flush() || out.error() != QFileDevice::NoError) {
@@ -101,7 +131,6 @@ int printFolded(const QString &program, const QString &input)
 
 int main(int argc, char *argv[])
 {
-    // Qt SQL finds its SQLite driver through the application object.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kodrevina-builder"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
@@ -118,7 +147,9 @@ int main(int argc, char *argv[])
         "capitals likewise); the words of 2 to 12 letters are kept, every other line is reported\n"
         "with its reason. Tables 8 to 12 must each get a word.\n"
         "\n"
-        "The output is written beside its old file and renamed into place when complete. It is\n"
+        "The output is written in its folder as a file without a name, and given a name and\n"
+        "renamed over the old file only when complete: a failed or killed run leaves no partial\n"
+        "file and the old file as it was. It is\n"
         "refused when it is the word list itself, when it is not a regular file (a symbolic\n"
         "link, a folder, a FIFO, a device), and when it is a non-empty file that is not a\n"
         "dictionary (an SQLite file with a table named by a word length with a column Reci),\n"
@@ -143,14 +174,21 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("output.mdb"), QStringLiteral("The dictionary file to write."),
                                  QStringLiteral("<output.mdb>"));
 
+    // Every name and argument is printed escaped, as the left-out lines are: a file name
+    // may hold escape sequences for the terminal.
     auto usageError = [&](const QString &message) {
-        err << program << ": " << message << "\n\n" << parser.helpText();
+        err << program << ": " << wordlist::escaped(message) << "\n\n" << parser.helpText();
         return 2;
     };
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
         out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        // Qt's parser prints the help with Qt's own options and ends the program with 0.
+        parser.process(QCoreApplication::arguments());
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -167,8 +205,10 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("expected 2 arguments, the word list and the output file, not %1").arg(arguments.size()));
     const QString input = QDir::toNativeSeparators(arguments.at(0));
     const QString output = QDir::toNativeSeparators(arguments.at(1));
+    const QString shownInput = wordlist::escaped(input);
+    const QString shownOutput = wordlist::escaped(output);
     auto notWritten = [&](const QString &reason) {
-        err << program << ": the dictionary " << output << " was not written: " << reason << '\n';
+        err << program << ": the dictionary " << shownOutput << " was not written: " << wordlist::escaped(reason) << '\n';
         return 1;
     };
 
@@ -178,44 +218,41 @@ int main(int argc, char *argv[])
 
     wordlist::WordList list;
     if (const auto error = wordlist::readFile(input, &list)) {
-        err << program << ": " << *error << '\n';
+        err << program << ": " << wordlist::escaped(*error) << '\n';
         return 1;
     }
     for (const QString &message : wordlist::leftOutMessages(list, input))
         err << message << '\n';
-    if (list.words.isEmpty()) {
-        err << program << ": " << input << " holds no word of " << DictionaryWriter::minLength << " to "
-            << DictionaryWriter::maxLength << " letters; " << output << " not written\n";
+    if (list.wordCount() == 0) {
+        err << program << ": " << shownInput << " holds no word of " << DictionaryWriter::minLength << " to "
+            << DictionaryWriter::maxLength << " letters; " << shownOutput << " not written\n";
         return 1;
     }
     // The game would refuse the file; better said now, by the game's own words.
-    DictionaryWriter::Counts perLength{};
-    for (const QString &word : list.words)
-        ++perLength[static_cast<std::size_t>(word.size())];
+    const DictionaryWriter::Counts counts = DictionaryWriter::counts(list.tables);
     QStringList missing;
     // The game refuses a file in which a table it draws from holds no word.
     for (int n = SqlDictionary::firstDrawLength; n <= SqlDictionary::lastDrawLength; ++n) {
-        if (perLength[static_cast<std::size_t>(n)] == 0)
+        if (counts[static_cast<std::size_t>(n)] == 0)
             missing << QString::number(n);
     }
     if (!missing.isEmpty()) {
-        err << program << ": " << input << " holds no word of " << missing.join(QStringLiteral(", "))
+        err << program << ": " << shownInput << " holds no word of " << missing.join(QStringLiteral(", "))
             << " letters, and the game draws from each of tables " << SqlDictionary::firstDrawLength << " to "
             << SqlDictionary::lastDrawLength << ": it would refuse the file (\"" << kodrevina::noWordReason(missing.first().toInt())
-            << "\"); " << output
-            << " not written\n";
+            << "\"); " << shownOutput << " not written\n";
         return 1;
     }
+    err.flush();
 
-    // A signal now removes the partial file instead of leaving it beside the output.
+    // A signal now removes a named partial file instead of leaving it beside the output.
     DictionaryWriter::removePartialFileOnSignals();
-    DictionaryWriter::Counts counts{};
     QString warning;
-    if (const auto error = DictionaryWriter::write(output, list.words, &counts, &warning))
+    if (const auto error = DictionaryWriter::writeTables(output, list.tables, &warning))
         return notWritten(*error);
-    out << wordlist::summary(list, counts) << "Written to " << output << ".\n";
+    out << wordlist::summary(list, counts) << "Written to " << shownOutput << ".\n";
     if (!warning.isEmpty()) {
-        err << program << ": " << warning << '\n';
+        err << program << ": " << wordlist::escaped(warning) << '\n';
         return 1;
     }
     return 0;

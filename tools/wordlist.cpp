@@ -1,10 +1,12 @@
 #include "wordlist.h"
 
 #include <QFile>
-#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 namespace kodrevina::wordlist {
 
@@ -73,6 +75,140 @@ QString reasonText(Reason reason)
     return {};
 }
 
+// Called for a line whose word an earlier line already gave: its line, the first line of
+// the word, the word, and the line as read when it differs from the word.
+using DuplicateFound = std::function<void(quint32 line, quint32 first, QByteArrayView word, const QString *text)>;
+
+struct PendingWords {
+    virtual ~PendingWords() = default;
+    // A word of this length from a line; text: the line as read, when it is not the word.
+    virtual void add(QByteArrayView word, quint32 line, const QString *text) = 0;
+    // Whether enough has been added since the last collapse that it is time for one.
+    virtual bool due() const = 0;
+    // Sorts the words added since the last collapse in with the others, each word once.
+    virtual void collapse(const DuplicateFound &duplicate) = 0;
+    // The words, collapsed, n bytes each back to back; what was held is freed.
+    virtual std::string take() = 0;
+};
+
+namespace {
+
+// The words of one length N as the list gives them: each word's letters, then its line
+// number in big-endian order, so that comparing the bytes orders by word, then by line.
+// The words added since the last collapse stand after the sorted, distinct ones; a
+// collapse comes once they are as many, so that repeats never take more than the
+// distinct words do.
+template <int N>
+class PendingOf final : public PendingWords {
+public:
+    void add(QByteArrayView word, quint32 line, const QString *text) override
+    {
+        Record record;
+        std::memcpy(record.data(), word.data(), N);
+        for (int i = 0; i < 4; ++i)
+            record[N + i] = static_cast<unsigned char>(line >> (8 * (3 - i)));
+        records_.push_back(record);
+        if (text)
+            texts_.emplace_back(line, *text);
+    }
+
+    bool due() const override
+    {
+        const std::size_t added = records_.size() - sorted_;
+        return added >= std::max<std::size_t>(sorted_, minimumBatch);
+    }
+
+    void collapse(const DuplicateFound &duplicate) override
+    {
+        const auto middle = records_.begin() + static_cast<std::ptrdiff_t>(sorted_);
+        std::sort(middle, records_.end());
+        std::inplace_merge(records_.begin(), middle, records_.end());
+        // Of each word the first line stays; every later one is a duplicate of it.
+        auto kept = records_.begin();
+        for (auto it = records_.begin(); it != records_.end();) {
+            auto next = it + 1;
+            for (; next != records_.end() && std::memcmp(next->data(), it->data(), N) == 0; ++next) {
+                const quint32 line = lineOf(*next);
+                duplicate(line, lineOf(*it), QByteArrayView(reinterpret_cast<const char *>(next->data()), N), textOf(line));
+            }
+            *kept++ = *it;
+            it = next;
+        }
+        records_.erase(kept, records_.end());
+        sorted_ = records_.size();
+        texts_.clear();
+    }
+
+    std::string take() override
+    {
+        std::string words;
+        words.reserve(records_.size() * N);
+        for (const Record &record : records_)
+            words.append(reinterpret_cast<const char *>(record.data()), N);
+        records_ = {};
+        sorted_ = 0;
+        return words;
+    }
+
+private:
+    using Record = std::array<unsigned char, N + 4>;
+    static constexpr std::size_t minimumBatch = std::size_t(1) << 16;
+
+    static quint32 lineOf(const Record &record)
+    {
+        quint32 line = 0;
+        for (int i = 0; i < 4; ++i)
+            line = (line << 8) | record[N + i];
+        return line;
+    }
+
+    // The line as read, of a line added since the last collapse.
+    const QString *textOf(quint32 line) const
+    {
+        const auto found = std::lower_bound(texts_.begin(), texts_.end(), line,
+                                            [](const auto &entry, quint32 wanted) { return entry.first < wanted; });
+        return found != texts_.end() && found->first == line ? &found->second : nullptr;
+    }
+
+    std::vector<Record> records_;
+    std::size_t sorted_ = 0;
+    std::vector<std::pair<quint32, QString>> texts_; // in line order
+};
+
+template <int... N>
+std::vector<std::unique_ptr<PendingWords>> pendingPerLength(std::integer_sequence<int, N...>)
+{
+    std::vector<std::unique_ptr<PendingWords>> pending(maxLength + 1);
+    ((pending[N] = std::make_unique<PendingOf<N>>()), ...);
+    return pending;
+}
+
+bool isAsciiLetters(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return ((static_cast<unsigned char>(c) | 0x20u) - 'a') < 26u; });
+}
+
+} // namespace
+
+qsizetype WordList::wordCount() const
+{
+    qsizetype count = 0;
+    for (int n = minLength; n <= maxLength; ++n)
+        count += qsizetype(tables[std::size_t(n)].size()) / n;
+    return count;
+}
+
+Parser::Parser(Lengths lengths)
+    : lengths_(lengths),
+      pending_(pendingPerLength(std::integer_sequence<int, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12>{}))
+{
+    static_assert(minLength == 2 && maxLength == 12, "one pending table per length");
+    // Line numbers are kept in 32 bits: a list the reader takes has fewer lines.
+    static_assert(maxInputBytes < (qint64(1) << 32));
+}
+
+Parser::~Parser() = default;
+
 void Parser::feed(QByteArrayView data)
 {
     while (!data.isEmpty()) {
@@ -96,7 +232,14 @@ WordList Parser::finish()
 {
     if (lineBytes_ > 0)
         endLine();
-    firstLine_.clear();
+    for (int n = minLength; n <= maxLength; ++n) {
+        collapse(n);
+        list_.tables[std::size_t(n)] = pending_[std::size_t(n)]->take();
+    }
+    list_.leftOut.insert(list_.leftOut.end(), duplicates_.begin(), duplicates_.end());
+    duplicates_.clear();
+    std::stable_sort(list_.leftOut.begin(), list_.leftOut.end(),
+                     [](const LeftOutLine &a, const LeftOutLine &b) { return a.lineNumber < b.lineNumber; });
     return std::move(list_);
 }
 
@@ -123,8 +266,48 @@ void Parser::endLine()
 
 void Parser::leaveOut(Reason reason, const QString &text, qsizetype first, qint64 overLongBytes)
 {
-    list_.leftOut.push_back({list_.lines, reason, text, first, overLongBytes});
-    ++list_.leftOutCounts[index(reason)];
+    if (std::size_t(list_.leftOutCounts[index(reason)]++) < keptPerReason)
+        list_.leftOut.push_back({list_.lines, reason, text, first, overLongBytes});
+}
+
+void Parser::duplicate(quint32 line, quint32 first, QByteArrayView word, const QString *text)
+{
+    ++list_.leftOutCounts[index(Reason::Duplicate)];
+    // The earliest lines are the ones reported, wherever the collapses find them.
+    if (duplicates_.size() == keptPerReason && qsizetype(line) > latestDuplicate_)
+        return;
+    LeftOutLine found{qsizetype(line), Reason::Duplicate, text ? *text : QString::fromLatin1(word), qsizetype(first), 0};
+    if (duplicates_.size() < keptPerReason) {
+        duplicates_.push_back(std::move(found));
+    } else {
+        *std::max_element(duplicates_.begin(), duplicates_.end(),
+                          [](const LeftOutLine &a, const LeftOutLine &b) { return a.lineNumber < b.lineNumber; })
+            = std::move(found);
+    }
+    if (duplicates_.size() == keptPerReason) {
+        latestDuplicate_ = std::max_element(duplicates_.begin(), duplicates_.end(), [](const LeftOutLine &a, const LeftOutLine &b) {
+                               return a.lineNumber < b.lineNumber;
+                           })->lineNumber;
+    }
+}
+
+void Parser::collapse(int length)
+{
+    pending_[std::size_t(length)]->collapse(
+        [this](quint32 line, quint32 first, QByteArrayView word, const QString *text) { duplicate(line, first, word, text); });
+}
+
+void Parser::keep(QByteArrayView word, const QString *text)
+{
+    const qsizetype n = word.size();
+    if (n < minLength || n > maxLength) {
+        list_.otherLengths.emplace_back(word.data(), std::size_t(n)); // only with Lengths::any
+        return;
+    }
+    PendingWords &pending = *pending_[std::size_t(n)];
+    pending.add(word, quint32(list_.lines), text);
+    if (pending.due())
+        collapse(int(n));
 }
 
 void Parser::handleLine(QByteArrayView raw)
@@ -133,9 +316,20 @@ void Parser::handleLine(QByteArrayView raw)
     // Only the file's own byte order mark is skipped; one inside is a character.
     if (lineNumber == 1 && raw.startsWith(byteOrderMark))
         raw = raw.sliced(3);
-    // The trimming below also takes the CR of a CRLF line end.
-    if (raw.trimmed().startsWith('#')) {
+    // The trimming also takes the CR of a CRLF line end.
+    const QByteArrayView trimmed = raw.trimmed();
+    if (trimmed.startsWith('#') || trimmed.isEmpty()) {
         ++list_.ignored;
+        return;
+    }
+    // Most lines are a word in a-z already: nothing to decode or fold.
+    if (isAsciiLetters(trimmed)) {
+        if (lengths_ == Lengths::game && trimmed.size() < minLength)
+            leaveOut(Reason::TooShort, QString::fromLatin1(trimmed));
+        else if (lengths_ == Lengths::game && trimmed.size() > maxLength)
+            leaveOut(Reason::TooLong, QString::fromLatin1(trimmed));
+        else
+            keep(trimmed, nullptr);
         return;
     }
 
@@ -159,12 +353,8 @@ void Parser::handleLine(QByteArrayView raw)
         leaveOut(Reason::TooShort, text);
     else if (lengths_ == Lengths::game && word.size() > maxLength)
         leaveOut(Reason::TooLong, text);
-    else if (const auto seen = firstLine_.constFind(word); seen != firstLine_.cend())
-        leaveOut(Reason::Duplicate, text, *seen);
-    else {
-        firstLine_.insert(word, lineNumber);
-        list_.words.append(word);
-    }
+    else
+        keep(word.toLatin1(), word == text ? nullptr : &text);
 }
 
 WordList parse(const QByteArray &data)
@@ -232,11 +422,14 @@ QString summary(const WordList &list, const DictionaryWriter::Counts &counts)
     return text;
 }
 
-QString shown(const QString &text)
+namespace {
+
+// Writes the control and other invisible characters of characters as \x1b, \u200e or
+// \U000e0001, the others as they are.
+QString escapedCharacters(const QList<uint> &characters, qsizetype count)
 {
-    const QList<uint> characters = QStringView(text).toUcs4();
     QString result;
-    for (qsizetype i = 0; i < std::min(characters.size(), shownCharacters); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const char32_t c = characters[i];
         switch (QChar::category(c)) {
         case QChar::Other_Control:
@@ -258,14 +451,31 @@ QString shown(const QString &text)
             break;
         }
     }
+    return result;
+}
+
+} // namespace
+
+QString shown(const QString &text)
+{
+    const QList<uint> characters = QStringView(text).toUcs4();
+    QString result = escapedCharacters(characters, std::min(characters.size(), shownCharacters));
     if (characters.size() > shownCharacters)
         result += QStringLiteral("...");
     return result;
 }
 
+QString escaped(const QString &text)
+{
+    const QList<uint> characters = QStringView(text).toUcs4();
+    return escapedCharacters(characters, characters.size());
+}
+
 QStringList leftOutMessages(const WordList &list, const QString &source, int perReasonLimit)
 {
+    perReasonLimit = std::min(perReasonLimit, int(keptPerReason));
     QStringList messages;
+    const QString shownSource = escaped(source);
     std::array<qsizetype, reasonCount> listed{};
     for (const LeftOutLine &line : list.leftOut) {
         if (listed[index(line.reason)]++ >= perReasonLimit)
@@ -290,15 +500,17 @@ QStringList leftOutMessages(const WordList &list, const QString &source, int per
             break;
         }
         }
-        QString message = QStringLiteral("%1:%2: %3").arg(source, QString::number(line.lineNumber), reasonText(line.reason));
+        QString message = QStringLiteral("%1:%2: %3").arg(shownSource, QString::number(line.lineNumber), reasonText(line.reason));
         if (line.reason == Reason::Duplicate)
             message += QStringLiteral(" of line %1").arg(line.firstLine);
         messages.append(message + QStringLiteral(": ") + shown(line.text) + detail);
     }
+    // Only the first few of each reason are kept; the counts hold them all.
     for (std::size_t r = 0; r < reasonCount; ++r) {
-        if (listed[r] > perReasonLimit)
+        if (list.leftOutCounts[r] > perReasonLimit)
             messages.append(QStringLiteral("%1: %2 more lines left out (%3)")
-                                .arg(source, QString::number(listed[r] - perReasonLimit), reasonText(static_cast<Reason>(r))));
+                                .arg(shownSource, QString::number(list.leftOutCounts[r] - perReasonLimit),
+                                     reasonText(static_cast<Reason>(r))));
     }
     return messages;
 }

@@ -4,12 +4,13 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kodrevina::wordlist {
@@ -57,21 +58,40 @@ struct LeftOutLine {
 };
 
 struct WordList {
-    QStringList words; // folded, in the order of the file, each once
+    // The words kept, per length: folded, each once, sorted in byte order, n letters each
+    // back to back (see DictionaryWriter::Tables).
+    DictionaryWriter::Tables tables;
+    // Only with Lengths::any: the words of other lengths than the tables', in the order of
+    // the file, repeats included.
+    std::vector<std::string> otherLengths;
+    // The first keptPerReason lines left out for each reason, in line order; leftOutCounts
+    // counts them all.
     std::vector<LeftOutLine> leftOut;
     std::array<qsizetype, reasonCount> leftOutCounts{};
     qsizetype lines = 0;   // lines in the file
     qsizetype ignored = 0; // blank lines and # comments
+
+    qsizetype wordCount() const;
 };
+
+// Of each reason, no more lines than this are kept to be shown; the rest are only counted,
+// so that a list of millions of refused lines takes no more memory than one of a few.
+inline constexpr std::size_t keptPerReason = 100;
+
+struct PendingWords; // the words of one length so far, with the line each came from
 
 // Reads a word list in pieces of any size: UTF-8 (a leading byte order mark is skipped),
 // one word a line, LF or CRLF line ends. Blank lines and lines starting with # are
 // ignored; surrounding whitespace is trimmed. Every other line either becomes a word or
 // is left out with its reason; nothing else is fatal. The memory it needs grows with the
-// words kept, never with the length of a line.
+// distinct words kept, never with the length of a line nor with the lines left out.
 class Parser {
 public:
-    explicit Parser(Lengths lengths = Lengths::game) : lengths_(lengths) {}
+    explicit Parser(Lengths lengths = Lengths::game);
+    ~Parser();
+    Parser(const Parser &) = delete;
+    Parser &operator=(const Parser &) = delete;
+
     void feed(QByteArrayView data);
     // Ends the last line when the data did not end with a line end.
     WordList finish();
@@ -79,13 +99,18 @@ public:
 private:
     void endLine();
     void handleLine(QByteArrayView raw);
+    void keep(QByteArrayView word, const QString *text);
     void leaveOut(Reason reason, const QString &text, qsizetype first = 0, qint64 overLongBytes = 0);
+    void collapse(int length);
+    void duplicate(quint32 line, quint32 first, QByteArrayView word, const QString *text);
 
     Lengths lengths_;
     WordList list_;
-    QHash<QString, qsizetype> firstLine_;
+    std::vector<std::unique_ptr<PendingWords>> pending_; // by length
     QByteArray line_;      // the line being read, at most maxLineBytes of it
     qint64 lineBytes_ = 0; // its length so far
+    std::vector<LeftOutLine> duplicates_; // the earliest keptPerReason duplicates found so far
+    qsizetype latestDuplicate_ = 0;       // the latest line among them, once there are that many
 };
 
 // Parses a whole word list held in memory.
@@ -106,9 +131,13 @@ QString summary(const WordList &list, const DictionaryWriter::Counts &counts);
 // so that the report can neither flood the terminal nor send it escape sequences.
 QString shown(const QString &text);
 
+// The whole text with its control and other invisible characters written as shown() writes
+// them: for a name or an argument the program prints, which may hold anything.
+QString escaped(const QString &text);
+
 // One message per left-out line, "<source>:<line>: <reason>: <text>", in line
-// order; of each reason only the first perReasonLimit are listed, and one closing
-// line per reason counts the rest.
+// order, the source escaped; of each reason only the first perReasonLimit (at most
+// keptPerReason) are listed, and one closing line per reason counts the rest.
 QStringList leftOutMessages(const WordList &list, const QString &source, int perReasonLimit = 5);
 
 } // namespace kodrevina::wordlist

@@ -1,25 +1,21 @@
 #include "dictionary_writer.h"
 
 #include "schema.h"
+#include "sqlite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryFile>
-#include <QUrl>
-#include <QVariant>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <filesystem>
-#include <set>
-#include <system_error>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -30,8 +26,11 @@ namespace kodrevina {
 
 namespace {
 
-// The partial file of the write in progress, for the signal handler: a handler may only
-// read such plain objects and lock-free atomics and call async-signal-safe functions.
+// The signals that end the program and that a handler may still clean up after.
+constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+
+// The named partial file of the write in progress, for the signal handler: a handler may
+// only read such plain objects and lock-free atomics and call async-signal-safe functions.
 char partialPath[PATH_MAX];
 std::atomic<bool> partialArmed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -45,8 +44,7 @@ void removePartialFile(int signalNumber)
     ::raise(signalNumber);
 }
 
-// Names the partial file for the handler while it exists. Declared before the temporary
-// file, so that it lets go only after the file is removed or renamed.
+// Names a partial file for the handler while it has a name.
 class PartialFile {
 public:
     PartialFile() = default;
@@ -54,27 +52,28 @@ public:
     PartialFile &operator=(const PartialFile &) = delete;
     ~PartialFile() { release(); }
 
-    void arm(const QString &path)
+    // False when the path is too long for the handler to hold.
+    bool arm(const QByteArray &path)
     {
-        const QByteArray native = QFile::encodeName(path);
-        if (native.size() >= qsizetype(sizeof partialPath))
-            return;
-        std::memcpy(partialPath, native.constData(), std::size_t(native.size()) + 1);
+        if (path.size() >= qsizetype(sizeof partialPath))
+            return false;
+        std::memcpy(partialPath, path.constData(), std::size_t(path.size()) + 1);
         partialArmed.store(true);
+        return true;
     }
     void release() { partialArmed.store(false); }
 };
 
-// Holds SIGINT and SIGTERM back while the partial file is made and armed, so that no signal
-// falls between the two.
+// Holds the handled signals back while a partial file gets its name and is armed, so that
+// no signal falls between the two.
 class SignalsHeld {
 public:
     SignalsHeld()
     {
         sigset_t held;
         sigemptyset(&held);
-        sigaddset(&held, SIGINT);
-        sigaddset(&held, SIGTERM);
+        for (int signalNumber : handledSignals)
+            sigaddset(&held, signalNumber);
         pthread_sigmask(SIG_BLOCK, &held, &previous_);
     }
     SignalsHeld(const SignalsHeld &) = delete;
@@ -85,150 +84,251 @@ private:
     sigset_t previous_;
 };
 
+// A file descriptor, closed with it.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    void reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A name for the new file while it is renamed into place: hidden, beside the target.
+QByteArray partialName(const QByteArray &target)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray name = '.' + target + '.';
+    for (int i = 0; i < 6; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return name;
+}
+
 // Gives the complete new file the mode of the file it replaces (0644 for a new one) and,
 // as far as allowed, its owner and group, then flushes it to disk.
-std::optional<QString> finishFile(const QString &path, const struct stat *old)
+std::optional<QString> finishFile(int fd, const struct stat *old)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return systemError(errno);
-    std::optional<QString> error;
     // The owner first: a change of owner clears the set-user-ID and set-group-ID bits.
     // Only root may give a file away; anyone may give it a group they are in.
     if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0 && errno == EPERM)
         (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     if (::fchmod(fd, old ? old->st_mode & 07777 : 0644) != 0)
-        error = systemError(errno);
-    else if (::fsync(fd) != 0)
-        error = systemError(errno);
-    ::close(fd);
-    return error;
-}
-
-// Flushes a folder's entries, so that a rename in it survives a power loss.
-std::optional<QString> syncFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
         return systemError(errno);
-    std::optional<QString> error;
     if (::fsync(fd) != 0)
-        error = systemError(errno);
-    ::close(fd);
-    return error;
+        return systemError(errno);
+    return std::nullopt;
 }
 
-QString connectionName()
+bool isLetter(char c)
 {
-    static std::atomic<int> serial{0};
-    return QStringLiteral("kodrevina-writer-%1").arg(serial++);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::optional<QString> fillDatabase(QSqlDatabase &db, const std::array<std::set<QString>, DictionaryWriter::maxLength + 1> &byLength)
+// Why tables are not as DictionaryWriter::Tables says, or nullopt.
+std::optional<QString> tablesProblem(const DictionaryWriter::Tables &tables)
 {
-    QSqlQuery query(db);
-    auto run = [&](const QString &sql) -> std::optional<QString> {
-        if (query.exec(sql))
-            return std::nullopt;
-        return QStringLiteral("%1: %2").arg(sql, query.lastError().text());
-    };
-    for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA page_size = 4096"}) {
-        if (auto error = run(QString::fromLatin1(pragma)))
-            return error;
+    for (int n = 0; n <= DictionaryWriter::maxLength; ++n) {
+        const std::string &words = tables[std::size_t(n)];
+        if (words.empty())
+            continue;
+        if (n < DictionaryWriter::minLength || words.size() % std::size_t(n) != 0)
+            return QStringLiteral("table %1 does not hold words of %1 letters").arg(n);
+        if (!std::all_of(words.begin(), words.end(), isLetter))
+            return QStringLiteral("table %1 holds something other than the letters a-z and A-Z").arg(n);
+        for (std::size_t at = std::size_t(n); at < words.size(); at += std::size_t(n)) {
+            if (words.compare(at, std::size_t(n), words, at - std::size_t(n), std::size_t(n)) <= 0)
+                return QStringLiteral("table %1 is not sorted, or holds a word twice").arg(n);
+        }
     }
-    if (!db.transaction())
-        return db.lastError().text();
+    return std::nullopt;
+}
+
+// Runs one statement, saying which one failed.
+void run(sqlite::Connection &db, const std::string &sql)
+{
+    try {
+        db.exec(sql);
+    } catch (const sqlite::Error &error) {
+        throw sqlite::Error(error.code(), sql + ": " + error.what());
+    }
+}
+
+void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables)
+{
+    // One writer and nothing to roll back to: a failed file is thrown away whole. The cache
+    // holds the index being built; the sorts of CREATE INDEX stay in memory.
+    for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA page_size = 4096",
+                               "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA cache_size = -65536", "PRAGMA temp_store = MEMORY"})
+        run(db, pragma);
+    run(db, "BEGIN");
     for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
-        const QString table = schema::tableName(n);
-        if (auto error = run(QStringLiteral("CREATE TABLE %1 (Reci TEXT NOT NULL)").arg(table)))
-            return error;
-        QSqlQuery insert(db);
-        if (!insert.prepare(QStringLiteral("INSERT INTO %1 (Reci) VALUES (?)").arg(table)))
-            return insert.lastError().text();
-        for (const QString &word : byLength[n]) {
-            insert.bindValue(0, word);
-            if (!insert.exec())
-                return insert.lastError().text();
+        const std::string table = schema::tableName(n).toStdString();
+        run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL)");
+        // In sorted order, the rows and the draw index's entries go in as the pages fill.
+        sqlite::Statement insert = db.prepare("INSERT INTO " + table + " (Reci) VALUES (?)");
+        const std::string &words = tables[std::size_t(n)];
+        for (std::size_t at = 0; at < words.size(); at += std::size_t(n)) {
+            insert.bind(1, std::string_view(words).substr(at, std::size_t(n)));
+            insert.step();
+            insert.reset();
         }
         // The draw walks the drawable words in order; the lookup compares upper-cased words.
-        if (auto error = run(QStringLiteral("CREATE INDEX \"draw_%1\" ON %2 (Reci) WHERE %3").arg(n).arg(table, schema::drawable)))
-            return error;
-        if (auto error = run(QStringLiteral("CREATE INDEX \"upper_%1\" ON %2 (upper(Reci))").arg(n).arg(table)))
-            return error;
+        const std::string number = std::to_string(n);
+        run(db, "CREATE INDEX \"draw_" + number + "\" ON " + table + " (Reci) WHERE " + schema::drawable.toStdString());
+        run(db, "CREATE INDEX \"upper_" + number + "\" ON " + table + " (upper(Reci))");
     }
-    if (!db.commit())
-        return db.lastError().text();
-    return run(QStringLiteral("ANALYZE"));
+    run(db, "COMMIT");
+    run(db, "ANALYZE");
 }
 
 } // namespace
 
+DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
+{
+    Counts counts{};
+    for (int n = minLength; n <= maxLength; ++n)
+        counts[std::size_t(n)] = static_cast<int>(tables[std::size_t(n)].size() / std::size_t(n));
+    return counts;
+}
+
 std::optional<QString> DictionaryWriter::write(const QString &path, const QStringList &words, Counts *counts, QString *warning)
 {
-    std::array<std::set<QString>, maxLength + 1> byLength;
+    std::array<std::vector<std::string>, maxLength + 1> byLength;
     for (const QString &word : words) {
         if (word.size() < minLength || word.size() > maxLength)
             return QStringLiteral("word \"%1\" is not %2 to %3 characters long").arg(word).arg(minLength).arg(maxLength);
-        byLength[static_cast<std::size_t>(word.size())].insert(word);
+        const std::string bytes = word.toStdString();
+        if (!std::all_of(bytes.begin(), bytes.end(), isLetter))
+            return QStringLiteral("word \"%1\" holds something other than the letters a-z and A-Z").arg(word);
+        byLength[std::size_t(word.size())].push_back(bytes);
     }
+    Tables tables;
+    for (int n = minLength; n <= maxLength; ++n) {
+        std::vector<std::string> &same = byLength[std::size_t(n)];
+        std::sort(same.begin(), same.end());
+        same.erase(std::unique(same.begin(), same.end()), same.end());
+        for (const std::string &word : same)
+            tables[std::size_t(n)] += word;
+    }
+    if (auto error = writeTables(path, tables, warning))
+        return error;
+    if (counts)
+        *counts = DictionaryWriter::counts(tables);
+    return std::nullopt;
+}
 
+std::optional<QString> DictionaryWriter::writeTables(const QString &path, const Tables &tables, QString *warning)
+{
+    if (auto problem = tablesProblem(tables))
+        return problem;
     const QFileInfo target(path);
     const QString shownTarget = QDir::toNativeSeparators(target.absoluteFilePath());
+    const QString shownFolder = QDir::toNativeSeparators(target.absolutePath());
     if (const auto problem = targetProblem(path))
         return QStringLiteral("cannot write %1: %2").arg(shownTarget, *problem);
+    const QByteArray folderPath = QFile::encodeName(target.absolutePath());
+    const QByteArray targetName = QFile::encodeName(target.fileName());
     struct stat old {};
-    const bool replacing = ::lstat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return QStringLiteral("cannot write in %1: %2").arg(shownFolder, systemError(errno));
+    const bool replacing = ::fstatat(folder.get(), targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
 
+    // The new file has no name until it is complete, so that nothing of it can stay behind
+    // however the program ends. Where the file system has no unnamed files, it is a hidden
+    // file beside the target that the handled signals remove.
     PartialFile partial;
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    {
+    QByteArray name; // the new file's name in the folder, once it has one
+    Descriptor file(::openat(folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (file.get() < 0) {
         const SignalsHeld held;
-        if (!temporary.open())
-            return QStringLiteral("cannot write in %1: %2").arg(QDir::toNativeSeparators(target.absolutePath()), temporary.errorString());
-        partial.arm(temporary.fileName());
+        for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
+            name = partialName(targetName);
+            file.reset(::openat(folder.get(), name.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600));
+            if (file.get() < 0 && errno != EEXIST)
+                break;
+        }
+        if (file.get() < 0)
+            return QStringLiteral("cannot write in %1: %2").arg(shownFolder, systemError(errno));
+        if (!partial.arm(folderPath + '/' + name)) {
+            ::unlinkat(folder.get(), name.constData(), 0);
+            return QStringLiteral("cannot write in %1: its path is too long").arg(shownFolder);
+        }
     }
-    temporary.close();
-    const QString temporaryPath = temporary.fileName();
+    auto removeNamed = [&] {
+        if (!name.isEmpty())
+            ::unlinkat(folder.get(), name.constData(), 0);
+        partial.release();
+    };
 
     std::optional<QString> error;
-    const QString name = connectionName();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(temporaryPath);
-        if (!db.isValid())
-            error = QStringLiteral("the Qt SQLite driver is missing (package libqt6sql6-sqlite)");
-        else if (!db.open())
-            error = db.lastError().text();
-        else
-            error = fillDatabase(db, byLength);
-        db.close();
+    try {
+        sqlite::Connection db = sqlite::Connection::createOn(file.get());
+        fillDatabase(db, tables);
+    } catch (const sqlite::Error &failure) {
+        error = QString::fromStdString(failure.what());
+    } catch (const std::bad_alloc &) {
+        error = QStringLiteral("out of memory");
     }
-    QSqlDatabase::removeDatabase(name);
     if (!error)
-        error = finishFile(temporaryPath, replacing ? &old : nullptr);
-    if (error)
+        error = finishFile(file.get(), replacing ? &old : nullptr);
+    if (error) {
+        removeNamed();
         return QStringLiteral("cannot write %1: %2").arg(shownTarget, *error);
-
-    std::error_code renameError;
-    std::filesystem::rename(QFile::encodeName(temporaryPath).toStdString(), QFile::encodeName(target.absoluteFilePath()).toStdString(), renameError);
-    if (renameError)
-        return QStringLiteral("cannot replace %1: %2").arg(shownTarget, QString::fromStdString(renameError.message()));
-    temporary.setAutoRemove(false);
-    partial.release();
-    if (const auto syncError = syncFolder(target.absolutePath()); syncError && warning)
-        *warning = QStringLiteral("%1 is in place, but its folder could not be flushed to disk (%2): a power loss now may lose it")
-                       .arg(shownTarget, *syncError);
-
-    if (counts) {
-        counts->fill(0);
-        for (int n = minLength; n <= maxLength; ++n)
-            (*counts)[static_cast<std::size_t>(n)] = static_cast<int>(byLength[static_cast<std::size_t>(n)].size());
     }
+
+    if (name.isEmpty()) {
+        // The complete file gets a hidden name beside the target, for the rename.
+        const SignalsHeld held;
+        const QByteArray viaProc = "/proc/self/fd/" + QByteArray::number(file.get());
+        int linked = -1;
+        for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
+            name = partialName(targetName);
+            // Without a path needs a privilege; through /proc, a mounted /proc.
+            linked = ::linkat(file.get(), "", folder.get(), name.constData(), AT_EMPTY_PATH);
+            if (linked != 0 && errno != EEXIST)
+                linked = ::linkat(AT_FDCWD, viaProc.constData(), folder.get(), name.constData(), AT_SYMLINK_FOLLOW);
+            if (linked != 0 && errno != EEXIST)
+                break;
+        }
+        if (linked != 0) {
+            const int linkError = errno;
+            name.clear();
+            return QStringLiteral("cannot write %1: the new file cannot be given a name in its folder (%2)")
+                .arg(shownTarget, systemError(linkError));
+        }
+        if (!partial.arm(folderPath + '/' + name)) {
+            removeNamed();
+            return QStringLiteral("cannot write in %1: its path is too long").arg(shownFolder);
+        }
+    }
+    if (::renameat(folder.get(), name.constData(), folder.get(), targetName.constData()) != 0) {
+        const int renameError = errno;
+        removeNamed();
+        return QStringLiteral("cannot replace %1: %2").arg(shownTarget, systemError(renameError));
+    }
+    partial.release();
+    if (::fsync(folder.get()) != 0 && warning)
+        *warning = QStringLiteral("%1 is in place, but its folder could not be flushed to disk (%2): a power loss now may lose it")
+                       .arg(shownTarget, systemError(errno));
     return std::nullopt;
 }
 
@@ -263,46 +363,31 @@ std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
         if (file.read(16) != QByteArray("SQLite format 3\0", 16))
             return QStringLiteral("it is not an SQLite database");
     }
-
-    std::optional<QString> problem = QStringLiteral("it has no table named by a word length %1 to %2 with a column Reci")
-                                         .arg(minLength)
-                                         .arg(maxLength);
-    const QString name = connectionName();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        // Read-only, honouring other programs' locks; nothing is created beside the file.
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?mode=ro"));
-        if (!db.open()) {
-            problem = QStringLiteral("it cannot be opened as an SQLite database (%1)").arg(db.lastError().text());
-        } else if (QSqlQuery tables(db); !tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"))) {
-            problem = QStringLiteral("it cannot be read as an SQLite database (%1)").arg(tables.lastError().text());
-        } else {
-            QStringList names;
-            while (tables.next())
-                names << tables.value(0).toString();
-            for (int n = minLength; n <= maxLength && problem; ++n) {
-                if (!names.contains(QString::number(n)))
-                    continue;
-                QSqlQuery columns(db);
-                if (!columns.exec(QStringLiteral("PRAGMA table_info(%1)").arg(schema::tableName(n))))
-                    continue;
-                while (columns.next()) {
-                    if (columns.value(1).toString().compare(QLatin1String("Reci"), Qt::CaseInsensitive) == 0)
-                        problem.reset();
-                }
+    try {
+        // Read-only, honouring other programs' locks; nothing is made beside the file.
+        sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+        db.exec("SELECT count(*) FROM sqlite_master"); // reads the schema, or says why not
+        // table_xinfo also lists generated columns.
+        sqlite::Statement columns = db.prepare("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = 'Reci' COLLATE NOCASE");
+        for (int n = minLength; n <= maxLength; ++n) {
+            try {
+                columns.reset();
+                columns.bind(1, std::to_string(n));
+                if (columns.step())
+                    return std::nullopt;
+            } catch (const sqlite::Error &) {
+                continue; // a table this SQLite cannot read (a virtual table of a missing module)
             }
         }
-        db.close();
+    } catch (const sqlite::Error &error) {
+        return QStringLiteral("it cannot be read as an SQLite database (%1)").arg(QString::fromStdString(error.what()));
     }
-    QSqlDatabase::removeDatabase(name);
-    return problem;
+    return QStringLiteral("it has no table named by a word length %1 to %2 with a column Reci").arg(minLength).arg(maxLength);
 }
 
 void DictionaryWriter::removePartialFileOnSignals()
 {
-    for (int signalNumber : {SIGINT, SIGTERM}) {
+    for (int signalNumber : handledSignals) {
         struct sigaction current {};
         if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
             continue; // a program started to ignore them (nohup, a background job) keeps ignoring them

@@ -5,15 +5,19 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace kodrevina {
 
 // Writes a dictionary file: one table per word length 2 to 12, named by the length,
 // with a text column Reci of distinct words, and the indexes that make drawing and
-// lookups fast. The file is written beside the target, flushed to disk and renamed over
-// it only when complete (then the folder is flushed too), so a failed write or a power
-// loss never leaves a half-written file where the old one stood. A file it replaces keeps
-// its mode, and its owner and group as far as the writer may give them.
+// lookups fast. The file is written in the target's folder as an unnamed file, flushed to
+// disk, and given a name and renamed over the target only when complete (then the folder
+// is flushed too), so a failed write, a power loss or a killed program never leaves a
+// half-written file where the old one stood, nor a partial file beside it. Where the file
+// system has no unnamed files, a hidden partial file beside the target stands in, which
+// the signals named at removePartialFileOnSignals remove. A file it replaces keeps its
+// mode, and its owner and group as far as the writer may give them.
 class DictionaryWriter {
 public:
     static constexpr int minLength = 2;
@@ -22,6 +26,13 @@ public:
     // Words per table, indexed by length (entries below minLength stay 0).
     using Counts = std::array<int, maxLength + 1>;
 
+    // The words of each table, indexed by length n: n bytes each, back to back, sorted in
+    // byte order, each once. Compact, for lists of millions of words.
+    using Tables = std::array<std::string, maxLength + 1>;
+
+    // The words of each table of tables.
+    static Counts counts(const Tables &tables);
+
     // words: already folded to the game's alphabet; each must be minLength to maxLength
     // characters long. Duplicates are stored once. Returns an error text on failure; the
     // file at path is then as it was. Refuses a path that names anything but a regular
@@ -29,6 +40,8 @@ public:
     // flushed to disk, returns no error and says so in *warning.
     static std::optional<QString> write(const QString &path, const QStringList &words,
                                         Counts *counts = nullptr, QString *warning = nullptr);
+    // The same for words already in tables; a table that is not as Tables says is an error.
+    static std::optional<QString> writeTables(const QString &path, const Tables &tables, QString *warning = nullptr);
 
     // Why path may not be written over: it names a symbolic link, a folder, a FIFO, a
     // device or a socket, which a rename would replace by a file. nullopt when path names
@@ -40,9 +53,10 @@ public:
     // column Reci. nullopt when it is one. The file is only read.
     static std::optional<QString> shapeProblem(const QString &path);
 
-    // From now on, SIGINT and SIGTERM (unless ignored) first remove the partial file of a
-    // write in progress, then end the program as the signal would have. For a program,
-    // not a library: it installs process-wide handlers.
+    // From now on, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ (each unless
+    // ignored) first remove the named partial file of a write in progress, then end the
+    // program as the signal would have. For a program, not a library: it installs
+    // process-wide handlers.
     static void removePartialFileOnSignals();
 };
 

@@ -70,6 +70,13 @@ public:
     // A database read from its file's bytes, which the connection keeps; read-only, and
     // nothing is ever read from or written to a file for it.
     static Connection fromImage(std::vector<unsigned char> image);
+    // A database file by name, only read; nothing is made beside it.
+    static Connection openReadOnly(const std::string &path);
+    // A new database in a file the caller holds open for reading and writing, typically one
+    // without a name (O_TMPFILE): SQLite writes through a duplicate of fd, under a name that
+    // no file has. Nothing can be made beside it, so the caller turns the journal off
+    // before the first write (which fails until then).
+    static Connection createOn(int fd);
 
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
