@@ -168,8 +168,9 @@ private slots:
         w.key(Qt::Key_F2);
         QVERIFY(w.viewShown());
         QCOMPARE(w.rows(), QStringList());
-        // The game goes on meanwhile.
+        // Asking for them closed the round already: what is typed meanwhile is no answer.
         w.keys(QStringLiteral("ovan"));
+        QCOMPARE(w.input()->text(), QStringLiteral("NAPRED"));
         gate.release();
         QTRY_COMPARE(w.rows().size(), 5);
     }

@@ -1,10 +1,10 @@
 #include "best_words_window.h"
 
+#include "companion_window.h"
 #include "widget_style.h"
 
 #include <QHeaderView>
 #include <QLabel>
-#include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -105,18 +105,6 @@ void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words)
 
 void BestWordsWindow::openBeside()
 {
-    const QRect game = gameWindow_->frameGeometry();
-    const QScreen *screen = gameWindow_->screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(game.topLeft(), size() * 4);
-    const int gap = px(150);
-    QPoint at(game.right() + gap, game.top());
-    if (at.x() + width() > room.right())
-        at.setX(game.left() - gap - width());
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
-    move(at);
-    show();
-    raise();
-    activateWindow();
+    ::openBeside(this, gameWindow_);
     list_->setFocus();
 }
