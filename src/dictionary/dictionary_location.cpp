@@ -59,10 +59,9 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
     return places;
 }
 
-QByteArray findDictionary(const QByteArray &programFolder, const QString &chosenFile)
+QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosen)
 {
-    if (!chosenFile.isEmpty()) {
-        const QByteArray chosen = QFile::encodeName(chosenFile);
+    if (!chosen.isEmpty()) {
         if (!exists(chosen)) {
             std::error_code error;
             const std::filesystem::path absolute = std::filesystem::absolute(chosen.toStdString(), error);
@@ -86,12 +85,12 @@ QByteArray findDictionary(const QByteArray &programFolder, const QString &chosen
                               .toStdString());
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile)
+std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile)
 {
     return SqlDictionary::openEncoded(findDictionary(programFolder, chosenFile));
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile)
+std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile)
 {
     return openDictionary(QFile::encodeName(programFolder), chosenFile);
 }

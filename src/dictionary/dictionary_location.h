@@ -29,14 +29,15 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder);
 // one found in the places of dictionaryCandidates(programFolder), the first place where
 // anything of that name exists. Only looks: whether the file is usable is for opening to
 // tell. Throws WordSourceError (missing) when the chosen file or, with none chosen, every
-// place lacks one (the message lists them all).
-QByteArray findDictionary(const QByteArray &programFolder, const QString &chosenFile = {});
+// place lacks one (the message lists them all). The chosen file is bytes too, as the command
+// line gave them.
+QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
 
 // Opens the file findDictionary() finds, which must then be a usable dictionary. Throws
 // WordSourceError: missing as findDictionary() does, failed when the file is there but
 // unusable.
-std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile = {});
+std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
 // The same with the folder as text.
-std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile = {});
+std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile = {});
 
 } // namespace kodrevina
