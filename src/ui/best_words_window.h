@@ -7,7 +7,7 @@
 #include <vector>
 
 class QLabel;
-class QTreeWidget;
+class QTableWidget;
 
 // The companion window of the game's: the longest words the round's twelve letters allowed,
 // each with its length and the points it would have scored, the computer's word and the
@@ -30,5 +30,5 @@ public:
 private:
     QWidget *gameWindow_;
     QLabel *heading_;
-    QTreeWidget *list_;
+    QTableWidget *list_;
 };
