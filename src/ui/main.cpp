@@ -26,6 +26,9 @@ struct Options {
                             QStringLiteral("Ispisuje reci koje se mogu sloziti od ovih dvanaest slova, od najduze, "
                                            "jednu u redu, i izlazi."),
                             QStringLiteral("SLOVA")};
+
+    // Every option above: describe() adds them, rawValue() reads the command line by them.
+    std::vector<const QCommandLineOption *> all() const { return {&dictionary, &best}; }
 };
 
 void describe(QCommandLineParser &parser, const Options &options)
@@ -35,8 +38,8 @@ void describe(QCommandLineParser &parser, const Options &options)
     parser.setApplicationDescription(QStringLiteral("Kodrevina: slozite najduzu rec od dvanaest slova."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption(options.dictionary);
-    parser.addOption(options.best);
+    for (const QCommandLineOption *option : options.all())
+        parser.addOption(*option);
 }
 
 // What is wrong with the program's own options that parsing them lets through: an empty
@@ -85,8 +88,10 @@ QStringList textOf(int argc, char *argv[])
 QByteArray rawValue(int argc, char *argv[], const QCommandLineOption &option, const Options &options)
 {
     QStringList taking;
-    for (const QCommandLineOption *known : {&options.dictionary, &options.best})
-        taking << known->names();
+    for (const QCommandLineOption *known : options.all()) {
+        if (!known->valueName().isEmpty())
+            taking << known->names();
+    }
     QByteArray value;
     for (int i = 1; i < argc; ++i) {
         QByteArray name = argv[i];
