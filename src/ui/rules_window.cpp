@@ -10,7 +10,9 @@
 
 using namespace kodrevina::style;
 
-QString RulesWindow::rulesText()
+namespace {
+
+QString rulesText()
 {
     return QStringLiteral(
         "Runda\n"
@@ -24,7 +26,7 @@ QString RulesWindow::rulesText()
         "\n"
         "Recnik\n"
         "Recnik ima samo osnovne oblike reci, ekavski: imenice u nominativu jednine, glagole u infinitivu, "
-        "prideve u muskom rodu nominativa jednine (neodredjeni i odredjeni oblik, dobar i dobri), priloge i "
+        "prideve u nominativu jednine muskog roda (neodredjeni i odredjeni oblik, dobar i dobri), priloge i "
         "reci koje se ne menjaju. Promenjeni oblici, kao knjige, lepa ili psi, ne prihvataju se.\n"
         "\n"
         "Tasteri\n"
@@ -36,6 +38,8 @@ QString RulesWindow::rulesText()
         "Ctrl+Q: izlaz\n"
         "Escape: zatvara ovaj prozor");
 }
+
+} // namespace
 
 RulesWindow::RulesWindow(QWidget *gameWindow)
     : QWidget(gameWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), gameWindow_(gameWindow)
@@ -70,7 +74,7 @@ RulesWindow::RulesWindow(QWidget *gameWindow)
     close->setContext(Qt::WindowShortcut);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
-    resize(px(6000), px(6600));
+    resize(px(6000), px(8250));
 }
 
 void RulesWindow::openBeside()

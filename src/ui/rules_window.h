@@ -10,8 +10,6 @@ class RulesWindow : public QWidget {
 public:
     explicit RulesWindow(QWidget *gameWindow);
 
-    static QString rulesText();
-
     // Opens it beside the game's window, the text focused.
     void openBeside();
 
