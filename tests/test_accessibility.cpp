@@ -8,7 +8,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <private/qguiapplication_p.h>
 
 #include <memory>
 #include <optional>
@@ -157,6 +161,10 @@ private slots:
         QTest::newRow("answer") << "txtInput" << QAccessible::EditableText << QAccessible::Value << "ZABORAVNI";
         QTest::newRow("computer's word") << "txtNajduza" << QAccessible::EditableText << QAccessible::Value
                                          << "NEZABORAVNIK";
+        QTest::newRow("answer's name") << "txtInput" << QAccessible::EditableText << QAccessible::Name << "Vasa rec";
+        QTest::newRow("computer's word's name") << "txtNajduza" << QAccessible::EditableText << QAccessible::Name
+                                                << "Rec racunara";
+        QTest::newRow("time bar's name") << "picVreme" << QAccessible::ProgressBar << QAccessible::Name << "Vreme";
     }
     void texts()
     {
@@ -228,6 +236,92 @@ private slots:
         pressCtrlN(true);
         QCOMPARE(w.random->pending(), pending);
         QVERIFY(w.drewSecondGame());
+    }
+    // The time bar is a progress bar: its value the ticks the bar has counted, of 60, and
+    // each change told to assistive technology.
+    void timeBar_data()
+    {
+        QTest::addColumn<int>("ticks");  // clock ticks after the answer box opened
+        QTest::addColumn<bool>("enter"); // then the typed word is judged
+        QTest::addColumn<int>("value");
+        QTest::newRow("the clock not started") << -1 << false << 0;
+        QTest::newRow("seven seconds in") << 7 << false << 7;
+        QTest::newRow("after a verdict on a word") << 7 << true << 0;
+        QTest::newRow("the time ran out") << 60 << false << 60;
+    }
+    void timeBar()
+    {
+        QFETCH(int, ticks);
+        QFETCH(bool, enter);
+        QFETCH(int, value);
+        static QList<int> told;
+        told.clear();
+        // As when a screen reader listens: the platform's accessibility on, its events caught.
+        QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::ValueChanged && event->object()->objectName() == QLatin1String("picVreme"))
+                told << static_cast<QAccessibleValueChangeEvent *>(event)->value().toInt();
+        });
+        Window w;
+        if (ticks >= 0) {
+            w.reachAnswering();
+            QVERIFY(w.fireClock(ticks));
+        }
+        if (enter)
+            w.key(Qt::Key_Return);
+        QAccessible::installUpdateHandler(before);
+        platform->setActive(false);
+
+        QAccessibleInterface *bar = w.accessible("picVreme");
+        QVERIFY(bar && bar->isValid());
+        QCOMPARE(bar->role(), QAccessible::ProgressBar);
+        QAccessibleValueInterface *values = bar->valueInterface();
+        QVERIFY(values);
+        QCOMPARE(values->minimumValue().toInt(), 0);
+        QCOMPARE(values->maximumValue().toInt(), 60);
+        QCOMPARE(values->currentValue().toInt(), value);
+        QCOMPARE(bar->text(QAccessible::Value), QStringLiteral("%1 od 60").arg(value));
+        QCOMPARE(told.isEmpty() ? 0 : told.last(), value);
+        QCOMPARE(told.size(), ticks < 0 ? 0 : ticks + (enter ? 1 : 0));
+    }
+
+    // F1 opens the rules, wherever the focus is; a text a screen reader reads by name, which
+    // names the keys the window answers to; Escape closes it.
+    void rules_data()
+    {
+        QTest::addColumn<Phase>("phase");
+        QTest::newRow("at the start") << Phase::drawn;
+        QTest::newRow("in the answer box") << Phase::answering;
+    }
+    void rules()
+    {
+        QFETCH(Phase, phase);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.reach(phase);
+        w.key(Qt::Key_F1);
+        auto *rules = w.form->findChild<QWidget *>(QStringLiteral("pravila"));
+        QVERIFY(rules && rules->isVisible());
+        QVERIFY(!rules->frameGeometry().intersects(w.form->frameGeometry()));
+        auto *text = rules->findChild<QPlainTextEdit *>();
+        QVERIFY(text);
+        QTRY_COMPARE(QApplication::focusWidget(), text);
+        QAccessibleInterface *reading = QAccessible::queryAccessibleInterface(text);
+        QCOMPARE(reading->text(QAccessible::Name), QStringLiteral("Pravila igre"));
+        QVERIFY(reading->state().readOnly);
+        QVERIFY(reading->textInterface());
+        const QString said = reading->textInterface()->text(0, reading->textInterface()->characterCount());
+        for (const char *key : {"Razmak", "Enter", "F1", "F2", "Ctrl+N", "Ctrl+Q", "Escape"})
+            QVERIFY2(said.contains(QLatin1String(key)), key);
+        // The game stays as it was.
+        QCOMPARE(w.phase(), phase);
+
+        QVERIFY(QTest::qWaitForWindowActive(rules));
+        QTest::keyClick(rules->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!rules->isVisible());
+        QVERIFY(w.form->isVisible());
     }
 };
 

@@ -6,7 +6,7 @@
 #include "window_fixture.h"
 
 #include <QSemaphore>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 using kodrevina::Phase;
@@ -39,10 +39,12 @@ struct BestWordsGame : Window {
     QStringList rows() const
     {
         QStringList result;
-        const auto *list = view()->findChild<QTreeWidget *>();
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = list->topLevelItem(i);
-            result << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(QLatin1Char(' ')).trimmed();
+        const auto *list = view()->findChild<QTableWidget *>();
+        for (int i = 0; i < list->rowCount(); ++i) {
+            QStringList row;
+            for (int column = 0; column < list->columnCount(); ++column)
+                row << list->item(i, column)->text();
+            result << row.join(QLatin1Char(' ')).trimmed();
         }
         return result;
     }
@@ -129,7 +131,7 @@ private slots:
         QTRY_COMPARE(w.rows(), rows);
         // Beside the game's window, not over it.
         QVERIFY(!w.view()->frameGeometry().intersects(w.form->frameGeometry()));
-        auto *list = w.view()->findChild<QTreeWidget *>();
+        auto *list = w.view()->findChild<QTableWidget *>();
         QCOMPARE(list->accessibleName(), QStringLiteral("Najduze reci"));
         QTRY_COMPARE(QApplication::focusWidget(), list);
     }
@@ -168,8 +170,9 @@ private slots:
         w.key(Qt::Key_F2);
         QVERIFY(w.viewShown());
         QCOMPARE(w.rows(), QStringList());
-        // The game goes on meanwhile.
+        // Asking for them closed the round already: what is typed meanwhile is no answer.
         w.keys(QStringLiteral("ovan"));
+        QCOMPARE(w.input()->text(), QStringLiteral("NAPRED"));
         gate.release();
         QTRY_COMPARE(w.rows().size(), 5);
     }

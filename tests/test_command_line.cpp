@@ -5,8 +5,15 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <filesystem>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,9 +26,22 @@ struct Run {
     QString err;
 };
 
+// An argument as bytes: \xHH in it stands for the byte HH, so that a row can name a file in
+// a folder whose name is no UTF-8.
+QByteArray bytesOf(const QString &argument)
+{
+    QByteArray bytes = QFile::encodeName(argument);
+    static const QRegularExpression escape(QStringLiteral("\\\\x([0-9a-f]{2})"));
+    for (QRegularExpressionMatch match = escape.match(QString::fromLatin1(bytes)); match.hasMatch();
+         match = escape.match(QString::fromLatin1(bytes)))
+        bytes.replace(match.capturedStart(), match.capturedLength(), QByteArray(1, char(match.captured(1).toInt(nullptr, 16))));
+    return bytes;
+}
+
 // Runs the program with the arguments; a program still running after the grace period is
 // stopped and counted as running. Without a display the program has no window system.
-Run runProgram(const QStringList &arguments, bool display, const QString &dataHome)
+// A last argument ">FILE" sends the standard output there.
+Run runProgram(QStringList arguments, bool display, const QString &dataHome)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -35,6 +55,30 @@ Run runProgram(const QStringList &arguments, bool display, const QString &dataHo
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataHome);
     process.setProcessEnvironment(environment);
+    if (!arguments.isEmpty() && arguments.last().startsWith(QLatin1Char('>')))
+        process.setStandardOutputFile(arguments.takeLast().mid(1));
+
+    // QProcess passes its arguments as text; bytes that are no UTF-8 are passed by starting
+    // the program directly, in the child, once QProcess has set up its channels.
+    std::vector<QByteArray> raw{QByteArrayLiteral(KODREVINA_PROGRAM_PATH)};
+    for (const QString &argument : std::as_const(arguments))
+        raw.push_back(bytesOf(argument));
+    std::vector<QByteArray> variables;
+    for (const QString &variable : environment.toStringList())
+        variables.push_back(variable.toLocal8Bit());
+    std::vector<char *> argv;
+    std::vector<char *> envp;
+    for (QByteArray &argument : raw)
+        argv.push_back(argument.data());
+    for (QByteArray &variable : variables)
+        envp.push_back(variable.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    process.setChildProcessModifier([&] {
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    });
+
     process.start(QStringLiteral(KODREVINA_PROGRAM_PATH), arguments);
     Run run;
     if (!process.waitForStarted())
@@ -64,6 +108,13 @@ private slots:
         QFile text(dir_.filePath(QStringLiteral("bad.mdb")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a dictionary\n");
+        text.close();
+        // A folder whose name is no UTF-8, holding the broken file.
+        const QByteArray odd = QFile::encodeName(dir_.path()) + "/nu\xff\xfeX";
+        QVERIFY(::mkdir(odd.constData(), 0755) == 0);
+        std::error_code error;
+        std::filesystem::copy_file(QFile::encodeName(text.fileName()).toStdString(), (odd + "/bad.mdb").toStdString(), error);
+        QVERIFY2(!error, error.message().c_str());
     }
 
     void options_data()
@@ -131,6 +182,34 @@ private slots:
                                                             << usage;
         QTest::newRow("--dictionary, broken file")
             << QStringList{"--dictionary", "@bad.mdb"} << true << keepsRunning << "" << "bad.mdb\" ne moze da se koristi";
+        // Found by the bytes the command line gave, and opened: what is wrong is the file.
+        QTest::newRow("--dictionary in a folder named with bytes that are no UTF-8")
+            << QStringList{"--dictionary", "@nu\\xff\\xfeX/bad.mdb"} << true << keepsRunning << ""
+            << "bad.mdb\" ne moze da se koristi";
+        QTest::newRow("--dictionary empty") << QStringList{"--dictionary", ""} << true << 2 << ""
+                                            << "--dictionary trazi ime datoteke.\n\nUsage:";
+        QTest::newRow("--dictionary twice")
+            << QStringList{"--dictionary", "@good.mdb", "--dictionary", "@bad.mdb"} << true << 2 << ""
+            << "--dictionary je zadat vise puta.\n\nUsage:";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << false << 0 << "--platform <platformName" << "";
+        QTest::newRow("Qt's own option, then a mistake") << QStringList{"-reverse", "--bogus"} << false << 2 << ""
+                                                         << "Unknown option 'bogus'.\n\nUsage:";
+        // The letters' mistake, then the usage.
+        QTest::newRow("--best, three letters") << QStringList{"--best", "ABC"} << false << 2 << ""
+                                               << "dobio je \"ABC\".\n\nUsage:";
+        // Letters that upper-case into A-Z are not of A-Z.
+        QTest::newRow("--best, dotless i") << QStringList{"--best", "PRELISTAVAT\u0131"} << false << 2 << ""
+                                           << "tacno 12 slova";
+        QTest::newRow("--best, sharp s") << QStringList{"--best", "PRELISTAVA\u00df"} << false << 2 << ""
+                                         << "tacno 12 slova";
+        QTest::newRow("--best, ff ligature") << QStringList{"--best", "PRELISTAVA\ufb00"} << false << 2 << ""
+                                             << "tacno 12 slova";
+        // The terminal shows the escapes, and runs none.
+        QTest::newRow("--best, terminal escapes") << QStringList{"--best", "PRELIST\x1b]0;X\a\x1b[2J"} << false << 2 << ""
+                                                  << "\"PRELIST\\x1b]0;X\\x07\\x1b[2J\"";
+        QTest::newRow("--best, the output full")
+            << QStringList{"--dictionary", "@good.mdb", "--best", "PRELISTAVATI", ">/dev/full"} << false << 1 << ""
+            << "Reci nisu ispisane";
     }
     void options()
     {
@@ -150,6 +229,7 @@ private slots:
         else
             QVERIFY2(run.out.contains(out), qPrintable(run.out));
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QChar(0x1b)), qPrintable(run.err));
     }
 
 private:

@@ -523,7 +523,7 @@ void DictionaryTest::locatesBesideProgramThenShared()
 
     std::unique_ptr<SqlDictionary> dictionary;
     try {
-        dictionary = kodrevina::openDictionary(program, choose ? QFile::decodeName(places.value("chosen")) : QString());
+        dictionary = kodrevina::openDictionary(program, choose ? places.value("chosen") : QByteArray());
     } catch (const kodrevina::WordSourceError &error) {
         const QString problem = QString::fromStdString(error.what());
         QVERIFY2(expected.isEmpty(), qPrintable(problem));

@@ -422,21 +422,32 @@ void TestPlay::answers()
 void TestPlay::answerOnlyWhileOpen_data()
 {
     QTest::addColumn<Phase>("phase");
+    QTest::addColumn<bool>("closed"); // the round closed (its best words shown) first
     QTest::addColumn<bool>("open");
-    QTest::newRow("drawn") << Phase::drawn << false;
-    QTest::newRow("revealing") << Phase::revealing << false;
-    QTest::newRow("answering") << Phase::answering << true;
-    QTest::newRow("judged") << Phase::judged << true;
-    QTest::newRow("timed out") << Phase::timedOut << false;
+    QTest::newRow("drawn") << Phase::drawn << false << false;
+    QTest::newRow("revealing") << Phase::revealing << false << false;
+    QTest::newRow("answering") << Phase::answering << false << true;
+    QTest::newRow("judged") << Phase::judged << false << true;
+    QTest::newRow("timed out") << Phase::timedOut << false << false;
+    // Closing is refused while the round is on, and ends a judged round for good.
+    QTest::newRow("answering, closed") << Phase::answering << true << true;
+    QTest::newRow("judged, closed") << Phase::judged << true << false;
+    QTest::newRow("timed out, closed") << Phase::timedOut << true << false;
 }
 
 void TestPlay::answerOnlyWhileOpen()
 {
     QFETCH(Phase, phase);
+    QFETCH(bool, closed);
     QFETCH(bool, open);
 
     ScriptedGame g;
     g.reach(phase);
+    if (closed) {
+        QCOMPARE(g.game.closeRound(), g.game.roundOver());
+        QCOMPARE(g.game.roundClosed(), g.game.roundOver());
+    }
+    QCOMPARE(g.game.takesAnswers(), open);
     const std::string before = g.game.answer();
     const int points = g.game.points();
     const Message message = g.game.message();
@@ -501,6 +512,12 @@ void TestPlay::observerHearsWhatChanged_data()
     QTest::newRow("a tick while revealing") << Phase::revealing << nothing << tick << Change::none;
     QTest::newRow("a tick after the verdict") << Phase::judged << nothing << tick << Change::none;
     QTest::newRow("Enter after the time ran out") << Phase::timedOut << nothing << enter << Change::none;
+    const GameStep close = [](ScriptedGame &g) { g.game.closeRound(); };
+    QTest::newRow("closing a judged round") << Phase::judged << nothing << close << Change::phase;
+    QTest::newRow("closing a timed-out round") << Phase::timedOut << nothing << close << Change::phase;
+    QTest::newRow("closing it again") << Phase::judged << close << close << Change::none;
+    QTest::newRow("closing while answering") << Phase::answering << nothing << close << Change::none;
+    QTest::newRow("Enter after closing") << Phase::judged << close << enter << Change::none;
 }
 
 void TestPlay::observerHearsWhatChanged()
@@ -547,6 +564,9 @@ void TestPlay::bestWordsOnlyOnceTheRoundIsOver()
     ScriptedGame g;
     const kodrevina::Solver solver({"ne", "zaboravni", "Nezaboravnik", "kuca"});
     g.reach(phase);
+    // Not while answers are still judged: a judged round takes more until it is closed.
+    QVERIFY(!g.game.bestWords(solver));
+    QCOMPARE(g.game.closeRound(), !words.isEmpty());
     const auto best = g.game.bestWords(solver);
     QCOMPARE(best.has_value(), !words.isEmpty());
     if (!best)

@@ -16,8 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include <cstdint>
@@ -333,6 +333,8 @@ private slots:
             game.submitAnswer();
         }
         QVERIFY(game.roundOver());
+        // The line stands under the best words, which close the round.
+        QVERIFY(game.closeRound());
         const auto best = game.bestWords(solver);
         QVERIFY(best);
         const auto shared = kodrevina::shareLine(date, game, *best);
@@ -373,7 +375,7 @@ private slots:
         QTest::keyClick(form.windowHandle(), Qt::Key_F2);
         auto *view = form.findChild<BestWordsWindow *>();
         QVERIFY(view);
-        QVERIFY(QTest::qWaitFor([view] { return view->findChild<QTreeWidget *>()->topLevelItemCount() > 0; }));
+        QVERIFY(QTest::qWaitFor([view] { return view->findChild<QTableWidget *>()->rowCount() > 0; }));
         auto *line = view->findChild<QLabel *>(QStringLiteral("lblRezultat"));
         auto *copy = view->findChild<QPushButton *>(QStringLiteral("btnKopiraj"));
         QVERIFY(line && copy);

@@ -1,14 +1,24 @@
 // Ten thousand games in one process against the shipped dictionary, played through the
 // core as a player would: every verdict must accept the computer's own word at every
 // elapsed time of the clock, and the process must not grow or leak (the asan preset runs
-// LeakSanitizer over it).
+// LeakSanitizer over it). Then two thousand rounds in the window, each with its best words
+// shown, shown again, closed and shown once more: the window must not grow either.
 
 #include "resident_memory.h"
 #include "sanitizers.h"
+#include "best_words_window.h"
+#include "form1.h"
 #include "game.h"
 #include "open_for_test.h"
+#include "word_reader.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QTableWidget>
 #include <QtTest>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <private/qguiapplication_p.h>
 
 #include <array>
 
@@ -62,7 +72,10 @@ void type(Game &game, std::string_view keys)
 class TestSoak : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void manyGames();
+    void manyRoundsWithTheBestWords_data();
+    void manyRoundsWithTheBestWords();
 };
 
 void TestSoak::manyGames()
@@ -143,5 +156,90 @@ void TestSoak::manyGames()
                             .arg(growthMarginKiB)));
 }
 
-QTEST_GUILESS_MAIN(TestSoak)
+void TestSoak::manyRoundsWithTheBestWords_data()
+{
+    QTest::addColumn<bool>("screenReader");
+    QTest::newRow("alone") << false;
+    // Assistive technology keeps an interface for every item and window it was told about.
+    QTest::newRow("with a screen reader") << true;
+}
+
+void TestSoak::manyRoundsWithTheBestWords()
+{
+    QFETCH(bool, screenReader);
+    // Two thousand rounds are measured, after a thousand that fill what Qt keeps for good:
+    // fonts, styles, the windows' platform parts, the accessible interfaces of the windows
+    // and their controls. Those caches still fill, more slowly as they fill (0.5 to 0.7 MiB
+    // over these rounds here). A round that keeps 1 KiB of its list, its items or their
+    // accessible interfaces comes to 2,000 KiB and fails, as did the tree the list once was
+    // (5 MiB with a screen reader).
+    constexpr int warm = 1'000;
+    constexpr int rounds = warm + 2'000;
+    constexpr long windowMarginKiB = 1536;
+
+    QString problem;
+    auto dictionary = testing::openFile(QStringLiteral(KODREVINA_DICTIONARY_PATH), &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(screenReader);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        // What a bridge to a screen reader does with every event: ask for the interface.
+        event->accessibleInterface();
+    });
+
+    Form1 form(std::move(dictionary), std::make_unique<kodrevina::ClockRandom>(20261224u));
+    form.startUp();
+    form.prepareBestWords([] { return kodrevina::readDictionaryWords(QStringLiteral(KODREVINA_DICTIONARY_PATH)); });
+    QWindow *window = form.windowHandle();
+    long atWarm = -1;
+    for (int round = 0; round < rounds; ++round) {
+        QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+        for (int slot = 0; slot <= kodrevina::slotCount; ++slot)
+            QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(form.game().phase(), Phase::answering);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::keyClick(window, Qt::Key_F2);
+        auto *view = form.findChild<BestWordsWindow *>();
+        QVERIFY(view && view->isVisible());
+        if (round == 0)
+            QTRY_VERIFY(view->findChild<QTableWidget *>()->rowCount() > 0);
+        // F2 in the game's window again, as the player who clicked back into it presses it.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(window, Qt::Key_F2);
+        view->activateWindow();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), view->windowHandle());
+        QTest::keyClick(view->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!view->isVisible());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(window, Qt::Key_F2);
+        QVERIFY(view->isVisible());
+        QVERIFY(form.game().roundClosed());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        if (round + 1 == warm)
+            atWarm = residentKiB();
+    }
+    const long after = residentKiB();
+    QAccessible::installUpdateHandler(before);
+    platform->setActive(false);
+    qInfo("%d rounds with the best words shown; VmRSS %ld KiB after %d rounds, %ld KiB after %d", rounds, atWarm, warm,
+          after, rounds);
+
+    if (after < 0 || atWarm < 0)
+        QSKIP("no resident memory to read here");
+    if (!memoryIsMeaningful())
+        QSKIP("AddressSanitizer's quarantines grow the process; "
+              "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 keeps it flat");
+    QVERIFY2(after - atWarm <= windowMarginKiB,
+             qPrintable(QStringLiteral("resident memory grew by %1 KiB from round %2 to round %3 (at most %4 KiB)")
+                            .arg(after - atWarm)
+                            .arg(warm)
+                            .arg(rounds)
+                            .arg(windowMarginKiB)));
+}
+
+QTEST_MAIN(TestSoak)
 #include "test_soak.moc"

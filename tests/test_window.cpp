@@ -2,6 +2,7 @@
 // with the focus, and timer ticks fired by hand. The words and the randomness are
 // scripted, so the slot letters of every game are known.
 
+#include "best_words_window.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -10,10 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+#include <map>
 #include <memory>
 
 using testing::controlBack;
@@ -46,6 +51,51 @@ void playKeys(const Window &w, const QString &script)
 }
 
 enum class Route { ctrlV, shiftInsert, setText, insert, drop, inputMethod };
+
+// The contrast of two colours as legibility guidelines measure it, 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a control draws inside its border: the colour most of its pixels have (the
+// background) and, of the others, the one that stands out most from it (the text's core,
+// where antialiasing does not blend it).
+struct Drawn {
+    QColor background;
+    QColor text;
+};
+Drawn drawnColours(QWidget *control, int border)
+{
+    const QImage shot = control->grab(control->rect().adjusted(border, border, -border, -border)).toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    }
+    Drawn drawn;
+    int most = 0;
+    for (const auto &[rgb, count] : counts) {
+        if (count > most) {
+            most = count;
+            drawn.background = QColor(rgb);
+        }
+    }
+    drawn.text = drawn.background;
+    for (const auto &[rgb, count] : counts) {
+        if (contrast(QColor(rgb), drawn.background) > contrast(drawn.text, drawn.background))
+            drawn.text = QColor(rgb);
+    }
+    return drawn;
+}
 
 } // namespace
 
@@ -533,6 +583,106 @@ private slots:
 
         QVERIFY(w.fire("infoTimer"));
         QCOMPARE(w.text("lblInfo"), QString());
+    }
+    // Once the best words were shown nothing typed changes the round's points, whatever
+    // the verdict before: the answer box is closed and Enter judges no more.
+    void bestWordsEndTheRound_data()
+    {
+        QTest::addColumn<QString>("typed"); // before the verdict; "-": the time runs out
+        QTest::addColumn<QString>("points");
+        QTest::newRow("after Enter on an empty box") << "" << "0";
+        QTest::newRow("after a word") << "napred" << "60";
+        QTest::newRow("after the time ran out") << "-" << "0";
+    }
+    void bestWordsEndTheRound()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, points);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        if (typed == QLatin1String("-")) {
+            QVERIFY(w.fireClock(kodrevina::Game::answerTicks));
+        } else {
+            w.keys(typed);
+            w.key(Qt::Key_Return);
+        }
+        QVERIFY(w.find("txtNajduza")->toolTip().contains(QLatin1String("runda zavrsena")));
+        w.key(Qt::Key_F2);
+        const auto *list = w.form->findChild<BestWordsWindow *>();
+        QVERIFY(list && list->isVisible());
+        QVERIFY(!w.input()->isEnabled());
+
+        // The list's top word, typed into the game's window and entered.
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.keys(firstWord);
+        w.key(Qt::Key_Return);
+        QCOMPARE(w.text("lblPoeni"), points);
+        QVERIFY(!w.input()->isEnabled());
+        QVERIFY(w.inputInSync());
+
+        // The next round takes answers again.
+        queueNewGame(*w.random, 9, 0, 1, "BCD");
+        w.click("lblNova");
+        w.revealAll();
+        QVERIFY(w.input()->isEnabled());
+    }
+
+    // Every text the player reads stands out from its background by 4.5:1 at least, the
+    // disabled controls' text too.
+    void readableText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("end"); // how the round is brought to the moment: word, time or none
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("the computer's word after a verdict") << "txtNajduza" << "word" << false;
+        QTest::newRow("the computer's word after the time-out") << "txtNajduza" << "time" << false;
+        QTest::newRow("the answer after the time-out") << "txtInput" << "time" << false;
+        QTest::newRow("the answer while answering") << "txtInput" << "none" << true;
+        QTest::newRow("Start, disabled while answering") << "lblStartStop" << "none" << false;
+        QTest::newRow("Nova") << "lblNova" << "none" << true;
+        QTest::newRow("the info line") << "lblInfo" << "word" << true;
+        QTest::newRow("the points") << "lblPoeni" << "word" << true;
+        QTest::newRow("the computer's word's caption") << "Label1" << "word" << true;
+    }
+    void readableText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, end);
+        QFETCH(bool, enabled);
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        w.keys(QStringLiteral("napred"));
+        if (end == QLatin1String("word"))
+            w.key(Qt::Key_Return);
+        else if (end == QLatin1String("time"))
+            QVERIFY(w.fireClock(kodrevina::Game::answerTicks));
+        QWidget *control = w.find(name.toLatin1().constData());
+        QCOMPARE(control->isEnabled(), enabled);
+        // Inside a text box's frame, which is no text.
+        const Drawn drawn = drawnColours(control, qobject_cast<QLineEdit *>(control) ? 4 : 0);
+        const double ratio = contrast(drawn.text, drawn.background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                              .arg(drawn.text.name(), drawn.background.name())
+                                              .arg(ratio, 0, 'f', 2)));
+    }
+
+    // The window's message says what went wrong in Serbian, its button too.
+    void messageBoxInSerbian()
+    {
+        QStringList buttons;
+        QTimer::singleShot(0, [&buttons] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            box->accept();
+        });
+        Form1::reportFailure(kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "Recnik ne odgovara."));
+        QCOMPARE(buttons, QStringList{QStringLiteral("U redu")});
     }
 };
 

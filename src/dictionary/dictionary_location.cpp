@@ -148,10 +148,10 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
     return places;
 }
 
-QByteArray findDictionary(const QByteArray &programFolder, const QString &chosenFile)
+QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosen)
 {
-    if (!chosenFile.isEmpty())
-        return findChosen(QFile::encodeName(chosenFile));
+    if (!chosen.isEmpty())
+        return findChosen(chosen);
     const QByteArrayList candidates = dictionaryCandidates(programFolder);
     for (const QByteArray &candidate : candidates) {
         switch (look(candidate)) {
@@ -179,12 +179,12 @@ QByteArray findDictionary(const QByteArray &programFolder, const QString &chosen
                               .toStdString());
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile)
+std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile)
 {
     return SqlDictionary::openEncoded(findDictionary(programFolder, chosenFile));
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile)
+std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile)
 {
     return openDictionary(QFile::encodeName(programFolder), chosenFile);
 }

@@ -35,13 +35,15 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder);
 // tell. Throws WordSourceError: missing when the chosen file or, with none chosen, every
 // place lacks one (the message lists the first places and counts the rest); failed when the
 // file taken is a loop of symbolic links.
-QByteArray findDictionary(const QByteArray &programFolder, const QString &chosenFile = {});
+// file taken is a loop of symbolic links. The chosen file is bytes too, as the command line
+// gave them.
+QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
 
 // Opens the file findDictionary() finds, which must then be a usable dictionary. Throws
 // WordSourceError: missing as findDictionary() does, failed when the file is there but
 // unusable.
-std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile = {});
+std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
 // The same with the folder as text.
-std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile = {});
+std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile = {});
 
 } // namespace kodrevina

@@ -70,6 +70,7 @@ void Game::newGame(RandomSource &draw)
     clockTicks_ = 0;
     barTicks_ = 0;
     points_ = 0;
+    closed_ = false;
     pending_ |= Change::newGame | Change::shownLetters | Change::answer | Change::computerWord | Change::bar | Change::points;
     notify();
 }
@@ -104,8 +105,7 @@ void Game::flicker()
 
 bool Game::canHoldAnswer(std::string_view text) const
 {
-    return (phase_ == Phase::answering || phase_ == Phase::judged)
-           && text.size() <= static_cast<std::size_t>(maxAnswerLength) && fitsSlots(text, letters_);
+    return takesAnswers() && text.size() <= static_cast<std::size_t>(maxAnswerLength) && fitsSlots(text, letters_);
 }
 
 bool Game::setAnswer(std::string_view text)
@@ -121,9 +121,22 @@ bool Game::setAnswer(std::string_view text)
 void Game::submitAnswer()
 {
     pending_ = Change::none;
-    if (phase_ == Phase::answering || phase_ == Phase::judged)
+    if (takesAnswers())
         verdict();
     notify();
+}
+
+bool Game::closeRound()
+{
+    pending_ = Change::none;
+    if (!roundOver())
+        return false;
+    if (!closed_) {
+        closed_ = true;
+        pending_ |= Change::phase;
+    }
+    notify();
+    return true;
 }
 
 void Game::verdict()
@@ -172,7 +185,7 @@ void Game::clockTick()
 
 std::optional<std::vector<BestWord>> Game::bestWords(const Solver &solver) const
 {
-    if (!roundOver())
+    if (!closed_)
         return std::nullopt;
     return selectBestWords(solver.solve(letters_), computerWord_, acceptedWord_, elapsedAtEnd());
 }

@@ -24,7 +24,7 @@ enum class Message { none, timeUp, noSuchWord, accepted };
 enum class Change : unsigned {
     none = 0,
     newGame = 0x01,      // a game was drawn: slots hidden, answer, bar, points and the computer's word cleared
-    phase = 0x02,
+    phase = 0x02,        // the phase, or whether the round still takes answers (closeRound)
     shownLetters = 0x04, // what the slots show
     answer = 0x08,       // the game itself replaced the answer
     bar = 0x10,
@@ -66,14 +66,19 @@ public:
     // A tick of the flicker: a random letter in the slot being revealed.
     void flicker();
 
-    // Whether the answer may read text (in capitals): only while answering or judged, at
-    // most 15 characters, its letters laid on distinct slots, full stops taking none.
+    // Whether the answer may read text (in capitals): only while answering or judged and the
+    // round not closed, at most 15 characters, its letters laid on distinct slots, full stops
+    // taking none.
     bool canHoldAnswer(std::string_view text) const;
     // The player's edit of the answer; refused (false) when canHoldAnswer refuses it. The
     // answer it already holds is always taken, so the box may echo it back in any phase.
     bool setAnswer(std::string_view text);
     // Enter: the verdict on the answer. Throws WordSourceError when the lookup fails.
     void submitAnswer();
+    // Ends a round that is over for good, as showing its best words does: from then on no
+    // answer is taken and no Enter judged, so the points stand. Returns false, and does
+    // nothing, while the round is still on; closing a closed round changes nothing.
+    bool closeRound();
 
     // A tick of the answer clock; the sixtieth ends the time.
     void clockTick();
@@ -104,12 +109,16 @@ public:
 
     // Whether the round is over: judged, or the time ran out.
     bool roundOver() const { return phase_ == Phase::judged || phase_ == Phase::timedOut; }
+    // Whether the round was closed for good (closeRound); a new game opens the next one.
+    bool roundClosed() const { return closed_; }
+    // Whether the answer box takes an answer and Enter: answering, or judged and not closed.
+    bool takesAnswers() const { return (phase_ == Phase::answering || phase_ == Phase::judged) && !closed_; }
     // The seconds the round's verdict came at (the clock stops there), 60 when time ran out.
     int elapsedAtEnd() const { return phase_ == Phase::timedOut ? answerTicks : clockTicks_; }
     // The longest words the twelve letters allowed, as the list after the round shows them,
     // each with the points it would have scored at elapsedAtEnd(), the computer's word and
-    // the player's last accepted word marked. Nothing while the round is on, so they can
-    // never help the player during it.
+    // the player's last accepted word marked. Nothing until the round is closed, so they can
+    // never help a score.
     std::optional<std::vector<BestWord>> bestWords(const Solver &solver) const;
 
 private:
@@ -133,6 +142,7 @@ private:
     int clockTicks_ = 0;
     int barTicks_ = 0;
     int points_ = 0;
+    bool closed_ = false;
     Message message_ = Message::none;
     Change pending_ = Change::none;
 };

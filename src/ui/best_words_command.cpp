@@ -4,18 +4,58 @@
 #include "solver.h"
 #include "word_source.h"
 
+#include <QList>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace kodrevina {
+
+namespace {
+
+bool isLetter(QChar ch) { return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'); }
+
+// An argument as a terminal may show it: control and other invisible characters written
+// as \x1b or \u200e, so that none of them acts on the terminal.
+QString escaped(const QString &text)
+{
+    QString result;
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (c < 0x100)
+                result += QStringLiteral("\\x%1").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
+            else if (c < 0x10000)
+                result += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
+            else
+                result += QStringLiteral("\\U%1").arg(static_cast<uint>(c), 8, 16, QLatin1Char('0'));
+            break;
+        default:
+            result += QString::fromUcs4(&c, 1);
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace
 
 int printBestWords(const QString &letters, const std::function<std::vector<std::string>()> &readWords,
                    QTextStream &out, QTextStream &err)
 {
-    const QString upper = letters.toUpper();
-    const bool twelveLetters = upper.size() == slotCount
-                               && std::all_of(upper.begin(), upper.end(), [](QChar ch) { return ch >= u'A' && ch <= u'Z'; });
+    // Checked before upper-casing, which makes A-Z of letters that are none of them (i, ss, ff).
+    const bool twelveLetters = letters.size() == slotCount && std::all_of(letters.begin(), letters.end(), isLetter);
     if (!twelveLetters) {
-        err << QStringLiteral("--best trazi tacno %1 slova od A do Z, a dobio je \"%2\".\n").arg(slotCount).arg(letters);
+        err << QStringLiteral("--best trazi tacno %1 slova od A do Z, a dobio je \"%2\".\n")
+                   .arg(slotCount)
+                   .arg(escaped(letters));
+        err.flush();
         return 2;
     }
     std::vector<std::string> words;
@@ -25,11 +65,19 @@ int printBestWords(const QString &letters, const std::function<std::vector<std::
         err << QString::fromStdString(error.what()) << '\n';
         if (!error.detail().empty())
             err << QString::fromStdString(error.detail()) << '\n';
+        err.flush();
         return 1;
     }
     const Solver solver(words);
-    for (const std::string_view word : solver.solve(upper.toStdString()))
+    for (const std::string_view word : solver.solve(letters.toUpper().toStdString()))
         out << QLatin1String(word.data(), static_cast<qsizetype>(word.size())) << '\n';
+    // A list cut short is no list: a full disk or a closed pipe is a failure.
+    out.flush();
+    if (out.status() != QTextStream::Ok) {
+        err << QStringLiteral("Reci nisu ispisane: izlaz ne prima vise.\n");
+        err.flush();
+        return 1;
+    }
     return 0;
 }
 

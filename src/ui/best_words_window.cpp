@@ -1,5 +1,6 @@
 #include "best_words_window.h"
 
+#include "companion_window.h"
 #include "widget_style.h"
 
 #include <QClipboard>
@@ -7,9 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace kodrevina::style;
@@ -43,15 +43,24 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     heading_->setFont(gameFont(11.25, true));
     heading_->setTextFormat(Qt::PlainText);
 
-    list_ = new QTreeWidget(this);
+    // A table, not a tree: assistive technology keeps one interface for each cell of a table
+    // it was told of and lets them go with the rows, where a tree makes a new one each time.
+    list_ = new QTableWidget(0, markColumn + 1, this);
     list_->setObjectName(QStringLiteral("lstNajduze"));
     list_->setAccessibleName(QStringLiteral("Najduze reci"));
     list_->setFont(gameFont(11.25, false));
-    list_->setHeaderLabels({QStringLiteral("Rec"), QStringLiteral("Slova"), QStringLiteral("Poeni"), QString()});
-    list_->header()->setFont(gameFont(9.75, true));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_->setHorizontalHeaderLabels({QStringLiteral("Rec"), QStringLiteral("Slova"), QStringLiteral("Poeni"), QString()});
+    QHeaderView *header = list_->horizontalHeader();
+    header->setFont(gameFont(9.75, true));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(true);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setMinimumSectionSize(0);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fillBackground(list_, controlBack);
@@ -91,39 +100,40 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
 void BestWordsWindow::showWaiting()
 {
     heading_->setText(QStringLiteral("Reci se jos pripremaju..."));
-    list_->clear();
+    list_->setRowCount(0);
 }
 
 void BestWordsWindow::showFailure(const QString &message)
 {
     heading_->setText(message);
-    list_->clear();
+    list_->setRowCount(0);
 }
 
 void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words)
 {
     heading_->setText(words.empty() ? QStringLiteral("Od ovih slova nema nijedne reci.")
                                     : QStringLiteral("Najduze reci od ovih slova:"));
-    list_->clear();
-    QList<QTreeWidgetItem *> items;
+    list_->setRowCount(0);
+    list_->setRowCount(static_cast<int>(words.size()));
+    int row = 0;
     for (const kodrevina::BestWord &word : words) {
-        auto *item = new QTreeWidgetItem({QString::fromStdString(word.word), QString::number(word.length),
-                                          QString::number(word.points), markOf(word)});
-        item->setTextAlignment(lengthColumn, Qt::AlignCenter);
-        item->setTextAlignment(pointsColumn, Qt::AlignCenter);
-        if (word.computerWord || word.playerWord) {
-            QFont bold = list_->font();
-            bold.setBold(true);
-            for (int column = wordColumn; column <= markColumn; ++column)
-                item->setFont(column, bold);
+        const QStringList texts = {QString::fromStdString(word.word), QString::number(word.length),
+                                   QString::number(word.points), markOf(word)};
+        QFont font = list_->font();
+        font.setBold(word.computerWord || word.playerWord);
+        for (int column = wordColumn; column <= markColumn; ++column) {
+            auto *item = new QTableWidgetItem(texts[column]);
+            if (column == lengthColumn || column == pointsColumn)
+                item->setTextAlignment(Qt::AlignCenter);
+            item->setFont(font);
+            list_->setItem(row, column, item);
         }
-        items << item;
+        ++row;
     }
-    list_->addTopLevelItems(items);
     for (int column = wordColumn; column <= markColumn; ++column)
         list_->resizeColumnToContents(column);
-    if (!items.isEmpty())
-        list_->setCurrentItem(items.first());
+    if (row > 0)
+        list_->setCurrentCell(0, wordColumn);
 }
 
 void BestWordsWindow::showShareLine(const QString &line)
@@ -135,18 +145,6 @@ void BestWordsWindow::showShareLine(const QString &line)
 
 void BestWordsWindow::openBeside()
 {
-    const QRect game = gameWindow_->frameGeometry();
-    const QScreen *screen = gameWindow_->screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(game.topLeft(), size() * 4);
-    const int gap = px(150);
-    QPoint at(game.right() + gap, game.top());
-    if (at.x() + width() > room.right())
-        at.setX(game.left() - gap - width());
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
-    move(at);
-    show();
-    raise();
-    activateWindow();
+    ::openBeside(this, gameWindow_);
     list_->setFocus();
 }

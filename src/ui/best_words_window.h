@@ -8,7 +8,7 @@
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTableWidget;
 
 // The companion window of the game's: the longest words the round's twelve letters allowed,
 // each with its length and the points it would have scored, the computer's word and the
@@ -35,7 +35,7 @@ public:
 private:
     QWidget *gameWindow_;
     QLabel *heading_;
-    QTreeWidget *list_;
+    QTableWidget *list_;
     QLabel *shareLine_;
     QPushButton *copyShareLine_;
 };

@@ -3,6 +3,8 @@
 #include "answer_validator.h"
 #include "best_words_window.h"
 #include "button_label.h"
+#include "rules_window.h"
+#include "time_bar.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
 #include <QtConcurrent>
@@ -105,6 +108,8 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
     connect(windowShortcut(this, "shortcutNajduze", {QKeySequence(Qt::Key_F2)}), &QShortcut::activated, this,
             &Form1::showBestWords);
     txtNajduza->installEventFilter(this);
+    connect(windowShortcut(this, "shortcutPravila", {QKeySequence(Qt::Key_F1)}), &QShortcut::activated, this,
+            &Form1::showRules);
     connect(&preparing_, &QFutureWatcher<Prepared>::finished, this, &Form1::bestWordsReady);
 }
 
@@ -160,6 +165,7 @@ void Form1::reportFailure(const kodrevina::WordSourceError &error, QWidget *pare
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Kodrevina - Demo"), message, QMessageBox::Ok, parent);
     // File names come from outside: never read as markup.
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("U redu"));
     box.exec();
 }
 
@@ -231,7 +237,8 @@ void Form1::bestWordsReady()
 
 void Form1::showBestWords()
 {
-    if (!game_->roundOver())
+    // The game closes the round before the list can show a word of it.
+    if (!game_->closeRound())
         return;
     if (!najduzeReci)
         najduzeReci = new BestWordsWindow(this);
@@ -253,6 +260,13 @@ QString Form1::shareText() const
     const auto best = game_->bestWords(*prepared_.solver);
     const auto line = best ? kodrevina::shareLine(*roundOfTheDay_, *game_, *best) : std::nullopt;
     return line ? QString::fromStdString(*line) : QString();
+}
+
+void Form1::showRules()
+{
+    if (!pravila)
+        pravila = new RulesWindow(this);
+    pravila->openBeside();
 }
 
 void Form1::showEvent(QShowEvent *event)
@@ -289,7 +303,7 @@ void Form1::gameChanged(Change changes)
     if (has(changes, Change::phase)) {
         lblStartStop->setText(phase == Phase::revealing ? QStringLiteral("Stop") : QStringLiteral("Start"));
         lblStartStop->setEnabled(phase == Phase::drawn || phase == Phase::revealing);
-        txtInput->setEnabled(phase == Phase::answering || phase == Phase::judged);
+        txtInput->setEnabled(game.takesAnswers());
         if (phase == Phase::revealing)
             Timor.start();
         else
@@ -298,7 +312,9 @@ void Form1::gameChanged(Change changes)
             Vreme.start();
         else
             Vreme.stop();
-        txtNajduza->setToolTip(game.roundOver() ? QStringLiteral("Najduze reci od ovih slova: klik ili F2") : QString());
+        txtNajduza->setToolTip(game.roundOver() ? QStringLiteral("Najduze reci od ovih slova: klik ili F2. Tada je "
+                                                                 "runda zavrsena: poeni ostaju, nova rec se ne ocenjuje.")
+                                                : QString());
     }
     if (has(changes, Change::shownLetters)) {
         for (int i = 0; i < kodrevina::slotCount; ++i) {
@@ -324,12 +340,11 @@ void Form1::gameChanged(Change changes)
         const double track = picVreme->contentsRect().width();
         const auto width = static_cast<float>((static_cast<double>(game.barTicks()) / Game::answerTicks) * track);
         picProgres->resize(qRound(width), picProgres->height());
+        picVreme->setTicks(game.barTicks());
     }
-    // A new game ends the view of the last one; a further verdict brings it up to date.
+    // A new game ends the view of the last one (no verdict can come while it shows).
     if (najduzeReci && has(changes, Change::newGame))
         najduzeReci->close();
-    else if (najduzeReci && najduzeReci->isVisible() && has(changes, Change::points))
-        showBestWords();
     // Focus last: a control takes it only once enabled.
     if (has(changes, Change::newGame))
         picSlova->setFocus();

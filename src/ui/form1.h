@@ -15,6 +15,7 @@
 #include <vector>
 
 class BestWordsWindow;
+class RulesWindow;
 class QKeyEvent;
 
 // The game's only window. It lays out the controls, turns their events into the game's
@@ -68,8 +69,11 @@ private:
     void infoTimer_Timer();
     void txtNajduza_Click();
 
-    // The best words of the round, once it is over: opened, or brought up to date.
+    // The best words of the round, once it is over: opened, or brought up to date. Opening
+    // them closes the round: nothing typed after them changes its points.
     void showBestWords();
+    // F1: the rules.
+    void showRules();
     void bestWordsReady();
 
     // The first game: the round of the day when one was asked for, else an ordinary one.
@@ -90,6 +94,7 @@ private:
     QTimer infoTimer;
 
     BestWordsWindow *najduzeReci = nullptr;
+    RulesWindow *pravila = nullptr;
     struct Prepared {
         std::shared_ptr<const kodrevina::Solver> solver;
         QString failure;

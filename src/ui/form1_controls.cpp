@@ -2,11 +2,13 @@
 
 #include "button_label.h"
 #include "game.h"
+#include "time_bar.h"
 #include "widget_style.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRegion>
 
 using namespace kodrevina::style;
@@ -56,6 +58,13 @@ void Form1Controls::setupUi(QWidget *window)
     window->setWindowTitle(QStringLiteral("Kodrevina - Demo"));
     window->setFixedSize(px(5580), px(2565));
     fillBackground(window, windowBack);
+    // Disabled text is still read: the computer's word, the answer after the time ran out,
+    // the disabled Start. The window's disabled text colour stands out from the controls'
+    // colour as well as enabled text does; the controls take it from the window.
+    QPalette palette = window->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    window->setPalette(palette);
 
     picSlova = place(new QFrame(window), "picSlova", twipsRect(150, 300, 3600, 315));
     singleBorder(picSlova);
@@ -76,10 +85,12 @@ void Form1Controls::setupUi(QWidget *window)
     }
 
     txtInput = textBox(window, "txtInput", twipsRect(150, 750, 3615, 375));
+    txtInput->setAccessibleName(QStringLiteral("Vasa rec"));
 
     Label1 = label(window, "Label1", twipsRect(150, 1200, 2865, 315), QStringLiteral("Racunar je sastavio rec:"),
                    gameFont(11.25, true));
     txtNajduza = textBox(window, "txtNajduza", twipsRect(150, 1500, 3615, 375));
+    txtNajduza->setAccessibleName(QStringLiteral("Rec racunara"));
 
     lblStartStop = buttonLabel(window, "lblStartStop", twipsRect(150, 2100, 1515, 375), QStringLiteral("Start"));
     lblInfo = label(window, "lblInfo", twipsRect(1950, 2100, 3465, 315), QString(), gameFont(11.25, true));
@@ -92,7 +103,7 @@ void Form1Controls::setupUi(QWidget *window)
     lblPoeni = label(picBack1, "lblPoeni", twipsRect(750, 0, 465, 315), QStringLiteral("0"), gameFont(11.25, true),
                      Qt::AlignHCenter | Qt::AlignTop);
 
-    picVreme = place(new QFrame(window), "picVreme", twipsRect(3900, 1650, 1515, 315));
+    picVreme = place(new TimeBar(window), "picVreme", twipsRect(3900, 1650, 1515, 315));
     singleBorder(picVreme);
     fillBackground(picVreme, windowBack);
     // The bar starts one pixel left of the track's inner edge and grows to the right.

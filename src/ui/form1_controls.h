@@ -10,6 +10,7 @@ class ButtonLabel;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class TimeBar;
 
 // The controls of the game's window where the window table puts them, with their fonts,
 // colours, borders and focus settings, and nothing behind them, in the way of a form made
@@ -20,8 +21,8 @@ struct Form1Controls {
     static constexpr Qt::WindowFlags gameWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-    // Gives window (made with gameWindowFlags) its title, size and colour and builds the controls
-    // in it, the text boxes disabled.
+    // Gives window (made with gameWindowFlags) its title, size and colours and builds the
+    // controls in it, the text boxes disabled.
     void setupUi(QWidget *window);
 
     QFrame *picSlova = nullptr;
@@ -36,6 +37,6 @@ struct Form1Controls {
     QWidget *picBack1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *lblPoeni = nullptr;
-    QFrame *picVreme = nullptr;
+    TimeBar *picVreme = nullptr;
     QWidget *picProgres = nullptr;
 };

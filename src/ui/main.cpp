@@ -12,10 +12,10 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -32,6 +32,9 @@ struct Options {
                                             "na danasnji dan.")};
     QCommandLineOption date{QStringLiteral("date"), QStringLiteral("Uz --daily: igra dana ovog datuma."),
                             QStringLiteral("GGGG-MM-DD")};
+
+    // Every option above: describe() adds them, rawValue() reads the command line by them.
+    std::vector<const QCommandLineOption *> all() const { return {&dictionary, &best, &daily, &date}; }
 };
 
 void describe(QCommandLineParser &parser, const Options &options)
@@ -41,10 +44,8 @@ void describe(QCommandLineParser &parser, const Options &options)
     parser.setApplicationDescription(QStringLiteral("Kodrevina: slozite najduzu rec od dvanaest slova."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption(options.dictionary);
-    parser.addOption(options.best);
-    parser.addOption(options.daily);
-    parser.addOption(options.date);
+    for (const QCommandLineOption *option : options.all())
+        parser.addOption(*option);
 }
 
 // The round of the day the command line asks for: today's local date with --daily, the date
@@ -71,33 +72,78 @@ RoundChoice roundOfTheDay(const QCommandLineParser &parser, const Options &optio
     return {date, {}};
 }
 
-// Whether the command line is answered on the terminal rather than in the window: help, the
-// version, the best words and every mistake in it. Those need no display, so the program
-// then starts without the window system. Options of Qt's own (-platform, -style...) are
-// left for the window's application, which takes them out of the arguments.
-bool answeredOnTerminal(int argc, char *argv[])
+// What is wrong with the program's own options that parsing them lets through: an empty
+// --dictionary, or two of them, and a round of the day that cannot be. Empty when nothing is.
+QString mistakeInOptions(const QCommandLineParser &parser, const Options &options)
 {
-    static const QStringList qtOptions = {
-        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-        QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
-        QStringLiteral("qwindowtitle"), QStringLiteral("reverse"), QStringLiteral("session"),
-        QStringLiteral("display"), QStringLiteral("style"), QStringLiteral("stylesheet"),
-        QStringLiteral("widgetcount"), QStringLiteral("geometry"), QStringLiteral("title"),
-        QStringLiteral("name"), QStringLiteral("visual"), QStringLiteral("ncols"), QStringLiteral("cmap"),
-        QStringLiteral("nograb"), QStringLiteral("dograb"), QStringLiteral("sync")};
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList dictionaries = parser.values(options.dictionary);
+    if (dictionaries.size() > 1)
+        return QStringLiteral("--dictionary je zadat vise puta.");
+    if (dictionaries.size() == 1 && dictionaries.first().isEmpty())
+        return QStringLiteral("--dictionary trazi ime datoteke.");
+    return roundOfTheDay(parser, options).mistake;
+}
+
+// Where the command line is answered. On the terminal: help, the version, the best words
+// and every mistake in it; those need no display, so the program then starts without the
+// window system. In the window: a game. An option the program does not know may be one of
+// Qt's (-style, -platform...): Qt is asked which, since only Qt knows its options.
+enum class Answer { terminal, window, askQt };
+
+Answer whereAnswered(const QStringList &arguments)
+{
     QCommandLineParser parser;
     Options options;
     describe(parser, options);
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        return unknown.isEmpty()
-               || std::any_of(unknown.begin(), unknown.end(), [](const QString &name) { return !qtOptions.contains(name); });
+    if (!parser.parse(arguments))
+        return parser.unknownOptionNames().isEmpty() ? Answer::terminal : Answer::askQt;
+    const bool terminal = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+                          || parser.isSet(QStringLiteral("version")) || parser.isSet(options.best)
+                          || !parser.positionalArguments().isEmpty() || !mistakeInOptions(parser, options).isEmpty();
+    return terminal ? Answer::terminal : Answer::window;
+}
+
+QStringList textOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The value of option as the command line spells it, in bytes: QCoreApplication::arguments()
+// has made text of them, and text loses the bytes of a file name that are not UTF-8. Read as
+// the parser reads the arguments (one dash or two, "=" or the next argument, nothing after
+// "--"); the last value counts.
+QByteArray rawValue(int argc, char *argv[], const QCommandLineOption &option, const Options &options)
+{
+    QStringList taking;
+    for (const QCommandLineOption *known : options.all()) {
+        if (!known->valueName().isEmpty())
+            taking << known->names();
     }
-    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version")) || parser.isSet(options.best)
-           || !parser.positionalArguments().isEmpty() || !roundOfTheDay(parser, options).mistake.isEmpty();
+    QByteArray value;
+    for (int i = 1; i < argc; ++i) {
+        QByteArray name = argv[i];
+        if (name == "--")
+            break;
+        if (!name.startsWith('-') || name == "-")
+            continue;
+        name.remove(0, name.startsWith("--") ? 2 : 1);
+        const qsizetype equals = name.indexOf('=');
+        std::optional<QByteArray> given;
+        if (equals >= 0) {
+            given = name.mid(equals + 1);
+            name.truncate(equals);
+        }
+        if (!taking.contains(QString::fromLatin1(name)))
+            continue;
+        if (!given && i + 1 < argc)
+            given = QByteArray(argv[++i]);
+        if (option.names().contains(QString::fromLatin1(name)))
+            value = given.value_or(QByteArray());
+    }
+    return value;
 }
 
 } // namespace
@@ -106,41 +152,80 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("kodrevina"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
-    const bool terminal = answeredOnTerminal(argc, argv);
-    const std::unique_ptr<QCoreApplication> app =
-        terminal ? std::make_unique<QCoreApplication>(argc, argv) : std::make_unique<QApplication>(argc, argv);
+    // The arguments the program reads: argv, or what is left of it once Qt took its options.
+    int count = argc;
+    char **arguments = argv;
+    std::vector<char *> left;
+    Answer answer = whereAnswered(textOf(argc, argv));
+    if (answer == Answer::askQt) {
+        // Qt's window application takes its options out of the arguments it is given: one on
+        // the offscreen platform, which needs no display, is given a copy and ended again.
+        // Then the rest is the program's alone.
+        static char platformOption[] = "-platform";
+        static char offscreen[] = "offscreen";
+        left.assign(argv, argv + argc);
+        left.insert(left.end(), {platformOption, offscreen, nullptr});
+        count = argc + 2;
+        arguments = left.data();
+        {
+            const QApplication qt(count, arguments);
+        }
+        answer = whereAnswered(textOf(count, arguments)) == Answer::window ? Answer::window : Answer::terminal;
+        if (answer == Answer::window) {
+            // The window's own application takes Qt's options again.
+            count = argc;
+            arguments = argv;
+        }
+    }
+    const bool terminal = answer == Answer::terminal;
+    // The help with Qt's options lists those of the window's application, which needs a
+    // window system: the offscreen one, so that no display is needed.
+    const bool helpAll = terminal && [&] {
+        QCommandLineParser parser;
+        Options options;
+        describe(parser, options);
+        parser.parse(textOf(count, arguments));
+        return parser.isSet(QStringLiteral("help-all"));
+    }();
+    if (helpAll)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = terminal && !helpAll
+                                                      ? std::make_unique<QCoreApplication>(count, arguments)
+                                                      : std::make_unique<QApplication>(count, arguments);
     kodrevina::startupProbe::mark("application");
 
     QCommandLineParser parser;
     Options options;
     describe(parser, options);
-    if (!parser.parse(QCoreApplication::arguments())) {
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
+    const auto usageError = [&parser](const QString &message) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
         return 2;
-    }
+    };
+    if (!parser.parse(QCoreApplication::arguments()))
+        return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process(*app); // shows the help with Qt's options and exits
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(QStringLiteral("Visak argumenata: %1")
-                                                        .arg(parser.positionalArguments().join(QLatin1Char(' ')))),
-                     qPrintable(parser.helpText()));
-        return 2;
-    }
-    const RoundChoice round = roundOfTheDay(parser, options);
-    if (!round.mistake.isEmpty()) {
-        std::fprintf(stderr, "%s\n\n%s", qPrintable(round.mistake), qPrintable(parser.helpText()));
-        return 2;
-    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("Visak argumenata: %1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
+    if (const QString mistake = mistakeInOptions(parser, options); !mistake.isEmpty())
+        return usageError(mistake);
+    // The application took its own options out of argv, which now matches its arguments.
+    const QByteArray chosenDictionary = rawValue(count, arguments, options.dictionary, options);
 
     if (parser.isSet(options.best)) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return kodrevina::printBestWords(parser.value(options.best), [&] {
-            const auto dictionary = kodrevina::openDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
+        const int status = kodrevina::printBestWords(parser.value(options.best), [&] {
+            const auto dictionary = kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary);
             return kodrevina::readDictionaryWords(dictionary->path());
         }, out, err);
+        if (status == 2)
+            std::fprintf(stderr, "\n%s", qPrintable(parser.helpText()));
+        return status;
     }
 
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
@@ -151,7 +236,7 @@ int main(int argc, char *argv[])
     // program ends.
     QByteArray file;
     try {
-        file = kodrevina::findDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
+        file = kodrevina::findDictionary(kodrevina::programFolder(), chosenDictionary);
     } catch (const kodrevina::WordSourceError &error) {
         Form1::reportFailure(error);
         return 1;
@@ -166,5 +251,5 @@ int main(int argc, char *argv[])
             opening.wait();
             kodrevina::startupProbe::mark("dictionary opened");
         },
-        round.date);
+        roundOfTheDay(parser, options).date);
 }

@@ -22,6 +22,8 @@ inline QColor bgr(unsigned value) { return QColor(int(value & 0xFF), int((value 
 
 inline const QColor windowBack = bgr(0x00FF8080);
 inline const QColor controlBack = bgr(0x00FFC0C0);
+// Disabled text: 6:1 against controlBack, where the disabled controls stand.
+inline const QColor disabledText = bgr(0x00404040);
 
 // "Comic Sans MS" where it is installed, else "Comic Neue".
 QString fontFamily();

@@ -25,7 +25,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -133,7 +133,7 @@ QImage bestWords()
     round.play(QStringLiteral("zaboravni"));
     round.key(Qt::Key_F2);
     auto *view = round.form->findChild<BestWordsWindow *>();
-    if (!view || !QTest::qWaitFor([view] { return view->findChild<QTreeWidget *>()->topLevelItemCount() > 0; }))
+    if (!view || !QTest::qWaitFor([view] { return view->findChild<QTableWidget *>()->rowCount() > 0; }))
         qFatal("the best words did not show");
     return grabbed(*view);
 }

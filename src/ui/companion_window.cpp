@@ -1,0 +1,28 @@
+#include "companion_window.h"
+
+#include "widget_style.h"
+
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+using kodrevina::style::px;
+
+void openBeside(QWidget *companion, const QWidget *gameWindow)
+{
+    const QRect game = gameWindow->frameGeometry();
+    const QScreen *screen = gameWindow->screen();
+    const QSize size = companion->size();
+    const QRect room = screen ? screen->availableGeometry() : QRect(game.topLeft(), size * 4);
+    const int gap = px(150);
+    QPoint at(game.right() + gap, game.top());
+    if (at.x() + size.width() > room.right())
+        at.setX(game.left() - gap - size.width());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+    companion->move(at);
+    companion->show();
+    companion->raise();
+    companion->activateWindow();
+}

@@ -1,0 +1,84 @@
+#include "rules_window.h"
+
+#include "companion_window.h"
+#include "widget_style.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+using namespace kodrevina::style;
+
+namespace {
+
+QString rulesText()
+{
+    return QStringLiteral(
+        "Runda\n"
+        "Razmak (Start) pokrece slova, a svaki sledeci Razmak (Stop) otkriva jedno, dok se ne vidi svih "
+        "dvanaest.\n"
+        "Tada imate 60 sekundi: od tih slova otkucajte sto duzu rec, svako slovo najvise jednom, i pritisnite "
+        "Enter.\n"
+        "Prihvacena rec donosi 10 poena za svako slovo, manje po jedan za svaku sekundu do ocene. Posle ocene "
+        "mozete pokusati s drugom recju.\n"
+        "Najduze reci (F2) zavrsavaju rundu: posle njih se nista ne ocenjuje i poeni ostaju.\n"
+        "\n"
+        "Recnik\n"
+        "Recnik ima samo osnovne oblike reci, ekavski: imenice u nominativu jednine, glagole u infinitivu, "
+        "prideve u nominativu jednine muskog roda (neodredjeni i odredjeni oblik, dobar i dobri), priloge i "
+        "reci koje se ne menjaju. Promenjeni oblici, kao knjige, lepa ili psi, ne prihvataju se.\n"
+        "\n"
+        "Tasteri\n"
+        "Razmak: Start i Stop\n"
+        "Enter: ocena reci\n"
+        "F1: ova pravila\n"
+        "F2: najduze reci od ovih slova\n"
+        "Ctrl+N: nova igra\n"
+        "Ctrl+Q: izlaz\n"
+        "Escape: zatvara ovaj prozor");
+}
+
+} // namespace
+
+RulesWindow::RulesWindow(QWidget *gameWindow)
+    : QWidget(gameWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), gameWindow_(gameWindow)
+{
+    setObjectName(QStringLiteral("pravila"));
+    setWindowTitle(QStringLiteral("Pravila igre"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    fillBackground(this, windowBack);
+
+    auto *heading = new QLabel(QStringLiteral("Kako se igra:"), this);
+    heading->setObjectName(QStringLiteral("lblPravila"));
+    heading->setFont(gameFont(11.25, true));
+
+    auto *text = new QPlainTextEdit(rulesText(), this);
+    text->setObjectName(QStringLiteral("txtPravila"));
+    text->setAccessibleName(QStringLiteral("Pravila igre"));
+    text->setFont(gameFont(11.25, false));
+    text->setReadOnly(true);
+    // The keyboard moves a caret through the text, line by line, as a screen reader reads it.
+    text->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    text->setTabChangesFocus(true);
+    fillBackground(text, controlBack);
+    fillBackground(text->viewport(), controlBack);
+    heading->setBuddy(text);
+    text_ = text;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(text);
+
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    resize(px(6000), px(8250));
+}
+
+void RulesWindow::openBeside()
+{
+    ::openBeside(this, gameWindow_);
+    text_->setFocus();
+}
