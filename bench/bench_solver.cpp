@@ -6,8 +6,8 @@
 #include "resident_memory.h"
 #include "median_reporter.h"
 #include "solver.h"
-#include "sql_dictionary.h"
-#include "word_reader.h"
+#include "dictionary.h"
+#include "messages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,12 +38,20 @@ const QString dictionaryPath = QStringLiteral(KODREVINA_DICTIONARY_PATH);
     std::exit(1);
 }
 
+// The shipped dictionary's words, as the game reads them.
 std::vector<std::string> readShipped()
 {
     try {
-        return kodrevina::readDictionaryWords(dictionaryPath);
+        const auto dictionary = kodrevina::Dictionary::open(dictionaryPath.toStdString());
+        std::vector<std::string> words;
+        for (int n = 2; n <= 12; ++n) {
+            const kodrevina::dictionary::LengthWords &length = dictionary->words(n);
+            for (std::size_t k = 0; k < length.count(); ++k)
+                words.emplace_back(length.wordAt(k));
+        }
+        return words;
     } catch (const kodrevina::WordSourceError &error) {
-        fail(error.what());
+        fail(kodrevina::dictionaryMessage(error).toStdString());
     }
 }
 
@@ -196,23 +204,23 @@ struct Memory {
 
 Memory measureMemory()
 {
-    std::unique_ptr<kodrevina::SqlDictionary> dictionary;
+    std::unique_ptr<kodrevina::Dictionary> dictionary;
     try {
-        dictionary = kodrevina::SqlDictionary::open(dictionaryPath);
-        // The game as it runs without the solver: every length drawn from and a word looked
-        // up, so the words read ahead and Qt's SQLite driver (loaded at the first lookup) are
-        // already in memory.
-        for (int length = kodrevina::SqlDictionary::firstDrawLength; length <= kodrevina::SqlDictionary::lastDrawLength;
-             ++length)
+        dictionary = kodrevina::Dictionary::open(dictionaryPath.toStdString());
+        // The game as it runs without the solver: every length read, drawn from and looked up.
+        for (int length = 2; length <= 12; ++length)
+            benchmark::DoNotOptimize(dictionary->words(length).count());
+        for (int length = kodrevina::Dictionary::firstDrawLength; length <= kodrevina::Dictionary::lastDrawLength; ++length)
             benchmark::DoNotOptimize(dictionary->wordAt(length, dictionary->count(length) / 2));
         benchmark::DoNotOptimize(dictionary->contains("KODREVINA"));
     } catch (const kodrevina::WordSourceError &error) {
-        fail(error.what());
+        fail(kodrevina::dictionaryMessage(error).toStdString());
     }
     Memory memory;
     memory.beforeKiB = residentKiB();
-    std::unique_ptr<Solver> solver;
-    std::thread builder([&solver] { solver = std::make_unique<Solver>(readShipped()); });
+    std::shared_ptr<const Solver> solver;
+    // Made from the words in memory, as the window makes it.
+    std::thread builder([&] { solver = dictionary->makeSolver(); });
     builder.join();
     memory.readyKiB = residentKiB();
     memory.solverBytes = solver->bytesHeld();

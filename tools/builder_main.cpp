@@ -8,7 +8,8 @@
 // command line.
 
 #include "dictionary_writer.h"
-#include "sql_dictionary.h"
+#include "messages.h"
+#include "schema.h"
 #include "wordlist.h"
 
 #include <QCommandLineParser>
@@ -21,7 +22,6 @@
 #include <sys/stat.h>
 
 using kodrevina::DictionaryWriter;
-using kodrevina::SqlDictionary;
 namespace wordlist = kodrevina::wordlist;
 
 namespace {
@@ -137,14 +137,14 @@ int main(int argc, char *argv[])
         ++perLength[static_cast<std::size_t>(word.size())];
     QStringList missing;
     // The game refuses a file in which a table it draws from holds no word.
-    for (int n = SqlDictionary::firstDrawLength; n <= SqlDictionary::lastDrawLength; ++n) {
+    for (int n = kodrevina::schema::firstDrawLength; n <= kodrevina::schema::lastLength; ++n) {
         if (perLength[static_cast<std::size_t>(n)] == 0)
             missing << QString::number(n);
     }
     if (!missing.isEmpty()) {
         err << program << ": " << input << " holds no word of " << missing.join(QStringLiteral(", "))
-            << " letters, and the game draws from each of tables " << SqlDictionary::firstDrawLength << " to "
-            << SqlDictionary::lastDrawLength << ": it would refuse the file (\"" << kodrevina::noWordReason(missing.first().toInt())
+            << " letters, and the game draws from each of tables " << kodrevina::schema::firstDrawLength << " to "
+            << kodrevina::schema::lastLength << ": it would refuse the file (\"" << kodrevina::dictionaryReason(kodrevina::WordSourceError::Reason::noWord, missing.first().toInt())
             << "\"); " << output
             << " not written\n";
         return 1;

@@ -67,8 +67,7 @@ QByteArray findDictionary(const QByteArray &programFolder, const QString &chosen
             std::error_code error;
             const std::filesystem::path absolute = std::filesystem::absolute(chosen.toStdString(), error);
             const QByteArray shown = error ? chosen : cleaned(QByteArray::fromStdString(absolute.native()));
-            throw WordSourceError(WordSourceError::Kind::missing,
-                                  QStringLiteral("Recnik \"%1\" nije pronadjen.").arg(QFile::decodeName(shown)).toStdString());
+            throw WordSourceError(WordSourceError::Reason::notFound, shown.toStdString());
         }
         return chosen;
     }
@@ -77,21 +76,20 @@ QByteArray findDictionary(const QByteArray &programFolder, const QString &chosen
         if (exists(candidate))
             return candidate;
     }
-    QStringList places;
+    std::vector<std::string> places;
     for (const QByteArray &candidate : candidates)
-        places << QStringLiteral("  ") + QFile::decodeName(candidate);
-    throw WordSourceError(WordSourceError::Kind::missing,
-                          QStringLiteral("Recnik %1 nije pronadjen. Trazen je na ovim mestima:\n%2")
-                              .arg(QString::fromLatin1(dictionaryFileName), places.join(QLatin1Char('\n')))
-                              .toStdString());
+        places.push_back(candidate.toStdString());
+    throw WordSourceError(WordSourceError::Reason::notFoundAnywhere, dictionaryFileName).withPlaces(std::move(places));
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile)
+std::unique_ptr<Dictionary> openDictionary(const QByteArray &programFolder, const QString &chosenFile)
 {
-    return SqlDictionary::openEncoded(findDictionary(programFolder, chosenFile));
+    std::unique_ptr<Dictionary> dictionary = Dictionary::open(findDictionary(programFolder, chosenFile).toStdString());
+    dictionary->waitOpened();
+    return dictionary;
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QString &chosenFile)
+std::unique_ptr<Dictionary> openDictionary(const QString &programFolder, const QString &chosenFile)
 {
     return openDictionary(QFile::encodeName(programFolder), chosenFile);
 }

@@ -121,6 +121,9 @@ Connection Connection::fromImage(std::vector<unsigned char> image)
         connection.fail(code);
     // SQLite's memory database has no write-ahead log, and refuses a file that says it uses
     // one: read as a file without one, the image holds what the file itself holds.
+    // An empty file is an empty database, as SQLite reads one: nothing to load.
+    if (image.empty())
+        return connection;
     constexpr std::size_t headerSize = 100;
     if (image.size() >= headerSize && image[18] == 2 && image[19] == 2)
         image[18] = image[19] = 1;
@@ -175,6 +178,13 @@ Statement Connection::prepare(std::string_view sql)
     if (!statement)
         throw Error(SQLITE_MISUSE, "no statement in \"" + std::string(sql) + "\"");
     return Statement(db_, statement);
+}
+
+void Connection::flushCache()
+{
+    const int code = sqlite3_db_cacheflush(db_);
+    if (code != SQLITE_OK)
+        fail(code);
 }
 
 void Connection::stopWhen(const std::atomic<bool> *flag)

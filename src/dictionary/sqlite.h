@@ -78,6 +78,8 @@ public:
     // Runs statements that return no rows the caller wants.
     void exec(const std::string &sql);
     Statement prepare(std::string_view sql);
+    // Writes the changes of the open transaction out of the cache into the file (or the WAL).
+    void flushCache();
 
     // From now on a query running on this connection stops (Error with interrupted()) soon
     // after *flag becomes true; nullptr lets queries run to their end.

@@ -44,6 +44,9 @@ void Game::newGame()
     // The draw comes first: a dictionary that fails leaves the game as it was.
     const int n = getRandom(random_, minWordLength, slotCount);
     const int count = words_.count(n);
+    // No word of the length is no game: said here, whatever the source does with a draw.
+    if (count <= 0)
+        throw WordSourceError(WordSourceError::Reason::noWord, {}, n);
     const int k = getRandom(random_, 0, count - 1);
     std::string word = words_.wordAt(n, k);
 

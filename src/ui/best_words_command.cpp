@@ -1,5 +1,6 @@
 #include "best_words_command.h"
 
+#include "messages.h"
 #include "slots.h"
 #include "solver.h"
 #include "word_source.h"
@@ -8,7 +9,7 @@
 
 namespace kodrevina {
 
-int printBestWords(const QString &letters, const std::function<std::vector<std::string>()> &readWords,
+int printBestWords(const QString &letters, const std::function<std::shared_ptr<const Solver>()> &makeSolver,
                    QTextStream &out, QTextStream &err)
 {
     const QString upper = letters.toUpper();
@@ -18,17 +19,16 @@ int printBestWords(const QString &letters, const std::function<std::vector<std::
         err << QStringLiteral("--best trazi tacno %1 slova od A do Z, a dobio je \"%2\".\n").arg(slotCount).arg(letters);
         return 2;
     }
-    std::vector<std::string> words;
+    std::shared_ptr<const Solver> solver;
     try {
-        words = readWords();
+        solver = makeSolver();
     } catch (const WordSourceError &error) {
-        err << QString::fromStdString(error.what()) << '\n';
+        err << dictionaryMessage(error) << '\n';
         if (!error.detail().empty())
             err << QString::fromStdString(error.detail()) << '\n';
         return 1;
     }
-    const Solver solver(words);
-    for (const std::string_view word : solver.solve(upper.toStdString()))
+    for (const std::string_view word : solver->solve(upper.toStdString()))
         out << QLatin1String(word.data(), static_cast<qsizetype>(word.size())) << '\n';
     return 0;
 }

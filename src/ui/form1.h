@@ -3,13 +3,13 @@
 #include "form1_controls.h"
 #include "game.h"
 
-#include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class BestWordsWindow;
@@ -35,8 +35,12 @@ public:
 
     const kodrevina::Game &game() const { return *game_; }
 
-    // Reads the words for the best words of a round on another thread, so the window stays
-    // responsive; a player who asks before they are ready sees them once they are.
+    // Makes the solver for the best words of a round on another thread, so the window stays
+    // responsive: once the first round is over, or when the player first asks. A player who
+    // asks before it is ready sees the words once they are.
+    using SolverMaker = std::function<std::shared_ptr<const kodrevina::Solver>()>;
+    void prepareSolver(SolverMaker makeSolver);
+    // The same from the words themselves.
     using WordsReader = std::function<std::vector<std::string>()>;
     void prepareBestWords(WordsReader readWords);
 
@@ -62,7 +66,7 @@ private:
 
     // The best words of the round, once it is over: opened, or brought up to date.
     void showBestWords();
-    void bestWordsReady();
+    void startPreparing();
 
     template <typename Action> void play(Action action);
     void gameChanged(kodrevina::Change changes) override;
@@ -80,7 +84,9 @@ private:
         std::shared_ptr<const kodrevina::Solver> solver;
         QString failure;
     };
-    QFutureWatcher<Prepared> preparing_;
+    void bestWordsReady(const Prepared &prepared);
+    SolverMaker makeSolver_;
+    std::thread preparing_;
     Prepared prepared_;
 
     bool failed_ = false;

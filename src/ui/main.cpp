@@ -1,14 +1,11 @@
 #include "best_words_command.h"
 #include "dictionary_location.h"
 #include "form1.h"
-#include "opening_dictionary.h"
 #include "run_game.h"
 #include "startup_probe.h"
-#include "word_reader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -101,16 +98,16 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         return kodrevina::printBestWords(parser.value(options.best), [&] {
             const auto dictionary = kodrevina::openDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
-            return kodrevina::readDictionaryWords(dictionary->path());
+            return dictionary->makeSolver();
         }, out, err);
     }
 
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
-    // The dictionary is opened and checked on another thread while the window is built, and
-    // before the window shows: a file that cannot be played with is reported, and the
-    // program ends.
+    // The dictionary is read and checked on a thread of its own while the window is built,
+    // and before the window shows: a file that cannot be played with is reported, and the
+    // program ends. The thread goes on to read the words, those of the first draw first.
     QByteArray file;
     try {
         file = kodrevina::findDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
@@ -118,14 +115,13 @@ int main(int argc, char *argv[])
         Form1::reportFailure(error);
         return 1;
     }
-    auto words = std::make_unique<kodrevina::OpeningDictionary>(file);
-    kodrevina::OpeningDictionary &opening = *words;
-    const QString path = QFile::decodeName(file);
+    std::unique_ptr<kodrevina::Dictionary> words = kodrevina::Dictionary::open(file.toStdString());
+    kodrevina::Dictionary &opening = *words;
     return kodrevina::runGame(
         std::move(words), std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()),
-        [path] { return kodrevina::readDictionaryWords(path); },
+        [&opening] { return opening.makeSolver(); },
         [&opening] {
-            opening.wait();
+            opening.waitOpened();
             kodrevina::startupProbe::mark("dictionary opened");
         });
 }
