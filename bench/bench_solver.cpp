@@ -26,6 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using kodrevina::Solver;
 
 namespace {
@@ -217,6 +220,7 @@ Memory measureMemory()
         fail(kodrevina::dictionaryMessage(error).toStdString());
     }
     Memory memory;
+
     memory.beforeKiB = residentKiB();
     std::shared_ptr<const Solver> solver;
     // Made from the words in memory, as the window makes it.
@@ -228,6 +232,50 @@ Memory measureMemory()
 }
 
 Memory memory;
+
+// The resident memory of a fresh process that has read a dictionary and made the solver, as
+// the game holds them once a round's best words are shown; and how many words it read.
+struct Footprint {
+    long residentKiB = -1;
+    std::size_t words = 0;
+};
+
+Footprint footprintOf(const std::string &path)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        Footprint footprint;
+        try {
+            const auto dictionary = kodrevina::Dictionary::open(path);
+            for (int n = 2; n <= 12; ++n)
+                footprint.words += dictionary->words(n).count();
+            const auto solver = dictionary->makeSolver();
+            benchmark::DoNotOptimize(dictionary->contains("KODREVINA"));
+            benchmark::DoNotOptimize(solver->solve("KODREVINASLO"));
+            footprint.residentKiB = residentKiB();
+        } catch (const kodrevina::WordSourceError &) {
+        }
+        [[maybe_unused]] const ssize_t written = ::write(ends[1], &footprint, sizeof footprint);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    Footprint footprint;
+    if (pid < 0 || ::read(ends[0], &footprint, sizeof footprint) != sizeof footprint)
+        footprint = {};
+    ::close(ends[0]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return footprint;
+}
+
+// The shipped dictionary's footprint, and that of a larger one when
+// KODREVINA_LARGE_DICTIONARY names one (tools/make-large-wordlist.py, then the builder).
+Footprint shippedFootprint;
+Footprint largeFootprint;
 
 // ---------------------------------------------------------------------------------------
 // The summary: each figure beside its target.
@@ -271,6 +319,18 @@ public:
                          mb, verdict(mb <= 8), memory.beforeKiB, memory.readyKiB,
                          static_cast<double>(memory.solverBytes) / (1024.0 * 1024.0));
         }
+        if (shippedFootprint.residentKiB >= 0 && largeFootprint.residentKiB >= 0
+            && largeFootprint.words > shippedFootprint.words) {
+            const double perWord = static_cast<double>(largeFootprint.residentKiB - shippedFootprint.residentKiB) * 1024.0
+                                   / static_cast<double>(largeFootprint.words - shippedFootprint.words);
+            std::fprintf(out,
+                         "  memory added per word     %9.1f B [<= 50 B] %s (words read and solver made: %zu words %ld KiB, "
+                         "%zu words %ld KiB)\n",
+                         perWord, verdict(perWord <= 50), shippedFootprint.words, shippedFootprint.residentKiB,
+                         largeFootprint.words, largeFootprint.residentKiB);
+        } else {
+            std::fprintf(out, "  memory added per word: set KODREVINA_LARGE_DICTIONARY to a larger dictionary\n");
+        }
         std::fflush(out);
     }
 
@@ -294,6 +354,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
+    shippedFootprint = footprintOf(dictionaryPath.toStdString());
+    if (const char *large = std::getenv("KODREVINA_LARGE_DICTIONARY"))
+        largeFootprint = footprintOf(large);
     memory = measureMemory();
     shared = std::make_unique<Shared>();
     SummaryReporter reporter;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdint>
 #include <new>
 
 #include <fcntl.h>
@@ -101,26 +102,26 @@ unsigned bigEndian(const unsigned char *bytes, int count)
 // Whether the header of an SQLite file counts more pages than the file holds, the last one
 // cut short: SQLite would read the missing bytes as zeros. (A file short of a whole page or
 // more SQLite itself finds damaged.)
-bool cutInsideLastPage(const std::vector<unsigned char> &image)
+bool cutInsideLastPage(const unsigned char *image, std::size_t size)
 {
     constexpr std::size_t headerSize = 100;
-    if (image.size() < headerSize || std::memcmp(image.data(), "SQLite format 3", 16) != 0)
+    if (size < headerSize || std::memcmp(image, "SQLite format 3", 16) != 0)
         return false;
-    unsigned pageSize = bigEndian(image.data() + 16, 2);
+    unsigned pageSize = bigEndian(image + 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
-    const unsigned pages = bigEndian(image.data() + 28, 4);
+    const unsigned pages = bigEndian(image + 28, 4);
     // The page count holds only when written with the change counter it was valid for.
-    const bool countValid = pages != 0 && bigEndian(image.data() + 24, 4) == bigEndian(image.data() + 92, 4);
+    const bool countValid = pages != 0 && bigEndian(image + 24, 4) == bigEndian(image + 92, 4);
     if (!countValid || pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
         return false;
     const std::size_t declared = std::size_t{pages} * pageSize;
-    return image.size() < declared && image.size() > declared - pageSize;
+    return size < declared && size > declared - pageSize;
 }
 
 } // namespace
 
-std::vector<unsigned char> readCheckedFile(const std::string &path)
+FileImage readCheckedFile(const std::string &path)
 {
     const Descriptor fd(openForReading(path));
     if (fd.get() < 0) {
@@ -154,25 +155,25 @@ std::vector<unsigned char> readCheckedFile(const std::string &path)
         throw WordSourceError(Reason::leftHalfChanged, path).withOther(path + "-wal");
     }
 
-    std::vector<unsigned char> image;
+    // Memory that is only written once, by the read: not cleared first.
+    FileImage image;
+    const auto size = static_cast<std::size_t>(info.st_size);
     try {
-        image.resize(static_cast<std::size_t>(info.st_size));
+        image.bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
     } catch (const std::bad_alloc &) {
         fail(Reason::unreadable, path, ENOMEM);
     }
-    std::size_t have = 0;
-    while (have < image.size()) {
-        const ssize_t got = ::pread(fd.get(), image.data() + have, image.size() - have, static_cast<off_t>(have));
+    while (image.size < size) {
+        const ssize_t got = ::pread(fd.get(), image.bytes.get() + image.size, size - image.size, static_cast<off_t>(image.size));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             fail(Reason::unreadable, path, errno);
         if (got == 0)
             break; // made shorter meanwhile: SQLite finds what is missing
-        have += static_cast<std::size_t>(got);
+        image.size += static_cast<std::size_t>(got);
     }
-    image.resize(have);
-    if (cutInsideLastPage(image))
+    if (cutInsideLastPage(image.bytes.get(), image.size))
         fail(Reason::truncated, path);
     return image;
 }

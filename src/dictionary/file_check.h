@@ -4,8 +4,9 @@
 // one descriptor that is then read, so that nothing can be put in the file's place between
 // the checks and the read.
 
+#include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace kodrevina::dictionary {
 
@@ -14,6 +15,10 @@ namespace kodrevina::dictionary {
 // beside which no program left a hot journal or a write-ahead log holding changes, and that
 // is not cut inside its last page. A FIFO or a device is never opened to wait or read on.
 // Throws WordSourceError with the reason.
-std::vector<unsigned char> readCheckedFile(const std::string &path);
+struct FileImage {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t size = 0;
+};
+FileImage readCheckedFile(const std::string &path);
 
 } // namespace kodrevina::dictionary

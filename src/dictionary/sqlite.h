@@ -70,6 +70,8 @@ public:
     // A database read from its file's bytes, which the connection keeps; read-only, and
     // nothing is ever read from or written to a file for it.
     static Connection fromImage(std::vector<unsigned char> image);
+    // The same for size bytes held in memory of the caller's (new unsigned char[]).
+    static Connection fromImage(std::unique_ptr<unsigned char[]> bytes, std::size_t size);
 
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
@@ -90,7 +92,7 @@ private:
     [[noreturn]] void fail(int code) const;
 
     sqlite3 *db_ = nullptr;
-    std::unique_ptr<std::vector<unsigned char>> image_;
+    std::unique_ptr<unsigned char[]> image_;
     const std::atomic<bool> *stop_ = nullptr;
 };
 

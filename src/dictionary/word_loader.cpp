@@ -121,7 +121,8 @@ void WordLoader::load()
     std::optional<sqlite::Connection> db;
     LengthTables tables;
     try {
-        db.emplace(sqlite::Connection::fromImage(readCheckedFile(path_)));
+        FileImage image = readCheckedFile(path_);
+        db.emplace(sqlite::Connection::fromImage(std::move(image.bytes), image.size));
         db->stopWhen(&stopping_);
         tables = checkForGame(*db, path_);
     } catch (const WordSourceError &) {

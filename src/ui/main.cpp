@@ -108,14 +108,14 @@ int main(int argc, char *argv[])
     // The dictionary is read and checked on a thread of its own while the window is built,
     // and before the window shows: a file that cannot be played with is reported, and the
     // program ends. The thread goes on to read the words, those of the first draw first.
-    QByteArray file;
+    std::unique_ptr<kodrevina::Dictionary> words;
     try {
-        file = kodrevina::findDictionary(kodrevina::programFolder(), parser.value(options.dictionary));
+        words = kodrevina::Dictionary::open(
+            kodrevina::findDictionary(kodrevina::programFolder(), parser.value(options.dictionary)).toStdString());
     } catch (const kodrevina::WordSourceError &error) {
         Form1::reportFailure(error);
         return 1;
     }
-    std::unique_ptr<kodrevina::Dictionary> words = kodrevina::Dictionary::open(file.toStdString());
     kodrevina::Dictionary &opening = *words;
     return kodrevina::runGame(
         std::move(words), std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()),
