@@ -198,6 +198,7 @@ void Form1::prepareSolver(SolverMaker makeSolver)
 void Form1::prepareBestWords(WordsReader readWords)
 {
     prepareSolver([readWords = std::move(readWords)] { return std::make_shared<const kodrevina::Solver>(readWords()); });
+    startPreparing();
 }
 
 void Form1::startPreparing()

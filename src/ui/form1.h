@@ -40,7 +40,7 @@ public:
     // asks before it is ready sees the words once they are.
     using SolverMaker = std::function<std::shared_ptr<const kodrevina::Solver>()>;
     void prepareSolver(SolverMaker makeSolver);
-    // The same from the words themselves.
+    // The same from the words themselves, read and made at once.
     using WordsReader = std::function<std::vector<std::string>()>;
     void prepareBestWords(WordsReader readWords);
 
