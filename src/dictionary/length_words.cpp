@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 namespace kodrevina::dictionary {
@@ -14,8 +13,26 @@ namespace {
 
 char upperCased(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
-// Sorts the records of width bytes in buffer by their bytes (as memcmp, which is SQLite's
-// BINARY order) and keeps each once. A buffer already in order is only checked.
+// A record of up to 12 bytes as two numbers that compare as its bytes do (memcmp, which is
+// SQLite's BINARY order), the shorter ones padded with zeros.
+struct Key {
+    std::uint64_t high = 0;
+    std::uint32_t low = 0;
+    auto operator<=>(const Key &) const = default;
+};
+
+Key keyOf(const char *record, std::size_t width)
+{
+    Key key;
+    for (std::size_t i = 0; i < 8; ++i)
+        key.high = key.high << 8 | (i < width ? static_cast<unsigned char>(record[i]) : 0u);
+    for (std::size_t i = 8; i < 12; ++i)
+        key.low = key.low << 8 | (i < width ? static_cast<unsigned char>(record[i]) : 0u);
+    return key;
+}
+
+// Sorts the records of width bytes (1 to 12) in buffer by their bytes and keeps each once.
+// A buffer already in order is only checked.
 void sortDistinct(std::string &buffer, std::size_t width)
 {
     const std::size_t records = buffer.size() / width;
@@ -29,31 +46,18 @@ void sortDistinct(std::string &buffer, std::size_t width)
     }
     if (ordered && distinct)
         return;
-    std::string sorted;
-    if (ordered) {
-        sorted = std::move(buffer);
-    } else {
-        std::vector<std::uint32_t> order(records);
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return std::memcmp(at(a), at(b), width) < 0; });
-        sorted.reserve(buffer.size());
-        for (const std::uint32_t i : order)
-            sorted.append(at(i), width);
-        buffer = {};
+    std::vector<Key> keys(records);
+    for (std::size_t i = 0; i < records; ++i)
+        keys[i] = keyOf(at(i), width);
+    if (!ordered)
+        std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::string sorted(keys.size() * width, '\0');
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        char *record = sorted.data() + i * width;
+        for (std::size_t j = 0; j < width; ++j)
+            record[j] = static_cast<char>(j < 8 ? keys[i].high >> (56 - 8 * j) : keys[i].low >> (24 - 8 * (j - 8)));
     }
-    // The repeats out, in place.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < records; ++i) {
-        const char *record = sorted.data() + i * width;
-        if (kept > 0 && std::memcmp(sorted.data() + (kept - 1) * width, record, width) == 0)
-            continue;
-        if (kept != i)
-            std::memmove(sorted.data() + kept * width, record, width);
-        ++kept;
-    }
-    sorted.resize(kept * width);
-    sorted.shrink_to_fit();
     buffer = std::move(sorted);
 }
 
