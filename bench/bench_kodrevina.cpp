@@ -6,15 +6,13 @@
 #include "median_reporter.h"
 #include "form1.h"
 #include "game.h"
-#include "sql_dictionary.h"
+#include "dictionary.h"
+#include "messages.h"
+#include "sqlite.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUrl>
-#include <QVariant>
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +24,7 @@
 
 using kodrevina::ClockRandom;
 using kodrevina::Game;
-using kodrevina::SqlDictionary;
+using kodrevina::Dictionary;
 
 namespace {
 
@@ -38,49 +36,40 @@ const QString dictionaryPath = QStringLiteral(KODREVINA_DICTIONARY_PATH);
     std::exit(1);
 }
 
-std::unique_ptr<SqlDictionary> openShipped()
+std::unique_ptr<Dictionary> openShipped()
 {
     try {
-        return SqlDictionary::open(dictionaryPath);
+        auto dictionary = Dictionary::open(dictionaryPath.toStdString());
+        dictionary->waitOpened();
+        return dictionary;
     } catch (const kodrevina::WordSourceError &error) {
-        fail(error.what());
+        fail(kodrevina::dictionaryMessage(error).toStdString());
     }
 }
 
 // What the benchmarks share: the dictionary opened once, and a connection of our own for
 // the naive walk and for picking the words to look up.
 struct Shared {
-    std::unique_ptr<SqlDictionary> dictionary = openShipped();
-    QString connection = QStringLiteral("bench-walk");
-
-    Shared()
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        db.setDatabaseName(QUrl::fromLocalFile(dictionaryPath).toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?mode=ro&immutable=1"));
-        if (!db.open())
-            fail("cannot open " + dictionaryPath.toStdString());
-    }
-    ~Shared()
-    {
-        QSqlDatabase::database(connection, false).close();
-        QSqlDatabase::removeDatabase(connection);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
+    std::unique_ptr<Dictionary> dictionary = openShipped();
+    kodrevina::sqlite::Connection db = kodrevina::sqlite::Connection::create(dictionaryPath.toStdString());
 };
 
 std::unique_ptr<Shared> shared;
 
-// The naive membership: every distinct word of the length, upper-cased and compared.
-bool walkContains(const QSqlDatabase &db, const QString &candidate)
+std::string upper(std::string_view text)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT DISTINCT Reci FROM \"%1\"").arg(candidate.size())))
-        fail("the walk cannot read table " + std::to_string(candidate.size()));
-    while (query.next()) {
-        if (query.value(0).toString().toUpper() == candidate)
+    std::string word(text);
+    for (char &ch : word)
+        ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    return word;
+}
+
+// The naive membership: every distinct word of the length, upper-cased and compared.
+bool walkContains(kodrevina::sqlite::Connection &db, const std::string &candidate)
+{
+    auto query = db.prepare("SELECT DISTINCT Reci FROM \"" + std::to_string(candidate.size()) + '"');
+    while (query.step()) {
+        if (upper(query.text(0)) == candidate)
             return true;
     }
     return false;
@@ -89,13 +78,12 @@ bool walkContains(const QSqlDatabase &db, const QString &candidate)
 // A stored word of this length from the middle of its table, upper-cased.
 std::string acceptedWord(int length)
 {
-    QSqlQuery query(shared->db());
-    const QString table = QStringLiteral("\"%1\"").arg(length);
-    if (!query.exec(QStringLiteral("SELECT DISTINCT Reci FROM %1 ORDER BY Reci LIMIT 1 OFFSET "
-                                   "(SELECT COUNT(DISTINCT Reci) / 2 FROM %1)").arg(table))
-        || !query.next())
+    const std::string table = '"' + std::to_string(length) + '"';
+    auto query = shared->db.prepare("SELECT DISTINCT Reci FROM " + table + " ORDER BY Reci LIMIT 1 OFFSET "
+                                    "(SELECT COUNT(DISTINCT Reci) / 2 FROM " + table + ")");
+    if (!query.step())
         fail("no word of length " + std::to_string(length));
-    return query.value(0).toString().toUpper().toStdString();
+    return upper(query.text(0));
 }
 
 // A word of this length the dictionary does not hold: a stored one with its last letter changed.
@@ -104,7 +92,7 @@ std::string rejectedWord(int length)
     std::string word = acceptedWord(length);
     for (char last = 'Z'; last >= 'A'; --last) {
         word.back() = last;
-        if (!walkContains(shared->db(), QString::fromStdString(word)))
+        if (!walkContains(shared->db, word))
             return word;
     }
     fail("every change of a word of length " + std::to_string(length) + " is a word");
@@ -144,10 +132,12 @@ void BM_OpenDictionary(benchmark::State &state)
 {
     for (auto _ : state) {
         try {
-            auto dictionary = SqlDictionary::open(dictionaryPath);
-            benchmark::DoNotOptimize(dictionary.get());
+            auto dictionary = Dictionary::open(dictionaryPath.toStdString());
+            // Opened, and every table read.
+            for (int n = 2; n <= 12; ++n)
+                benchmark::DoNotOptimize(dictionary->words(n).count());
         } catch (const kodrevina::WordSourceError &error) {
-            state.SkipWithError(error.what());
+            state.SkipWithError(qPrintable(kodrevina::dictionaryMessage(error)));
         }
     }
 }
@@ -164,8 +154,7 @@ void BM_NewGame(benchmark::State &state)
 BENCHMARK(BM_NewGame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly();
 
 // Membership as the verdict asks it. Arguments: length, 1 = a stored word, 0 = not one.
-// Tables of up to 1024 words are held in memory (2 and 3 letters in the shipped file);
-// the others are asked through the prepared query on the upper-case index.
+// Every table is held in memory, searched in its one buffer of words.
 void BM_Contains(benchmark::State &state)
 {
     const int length = static_cast<int>(state.range(0));
@@ -181,11 +170,10 @@ void BM_Contains(benchmark::State &state)
 void BM_WalkContains(benchmark::State &state)
 {
     const int length = static_cast<int>(state.range(0));
-    const QString word = QString::fromStdString(state.range(1) ? acceptedWord(length) : rejectedWord(length));
-    const QSqlDatabase db = shared->db();
+    const std::string word = state.range(1) ? acceptedWord(length) : rejectedWord(length);
     for (auto _ : state)
-        benchmark::DoNotOptimize(walkContains(db, word));
-    state.SetLabel(word.toStdString());
+        benchmark::DoNotOptimize(walkContains(shared->db, word));
+    state.SetLabel(word);
 }
 
 void membershipArgs(benchmark::internal::Benchmark *b)

@@ -6,8 +6,8 @@
 #include "resident_memory.h"
 #include "median_reporter.h"
 #include "solver.h"
-#include "sql_dictionary.h"
-#include "word_reader.h"
+#include "dictionary.h"
+#include "messages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +26,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using kodrevina::Solver;
 
 namespace {
@@ -38,12 +41,20 @@ const QString dictionaryPath = QStringLiteral(KODREVINA_DICTIONARY_PATH);
     std::exit(1);
 }
 
+// The shipped dictionary's words, as the game reads them.
 std::vector<std::string> readShipped()
 {
     try {
-        return kodrevina::readDictionaryWords(dictionaryPath);
+        const auto dictionary = kodrevina::Dictionary::open(dictionaryPath.toStdString());
+        std::vector<std::string> words;
+        for (int n = 2; n <= 12; ++n) {
+            const kodrevina::dictionary::LengthWords &length = dictionary->words(n);
+            for (std::size_t k = 0; k < length.count(); ++k)
+                words.emplace_back(length.wordAt(k));
+        }
+        return words;
     } catch (const kodrevina::WordSourceError &error) {
-        fail(error.what());
+        fail(kodrevina::dictionaryMessage(error).toStdString());
     }
 }
 
@@ -196,23 +207,24 @@ struct Memory {
 
 Memory measureMemory()
 {
-    std::unique_ptr<kodrevina::SqlDictionary> dictionary;
+    std::unique_ptr<kodrevina::Dictionary> dictionary;
     try {
-        dictionary = kodrevina::SqlDictionary::open(dictionaryPath);
-        // The game as it runs without the solver: every length drawn from and a word looked
-        // up, so the words read ahead and Qt's SQLite driver (loaded at the first lookup) are
-        // already in memory.
-        for (int length = kodrevina::SqlDictionary::firstDrawLength; length <= kodrevina::SqlDictionary::lastDrawLength;
-             ++length)
+        dictionary = kodrevina::Dictionary::open(dictionaryPath.toStdString());
+        // The game as it runs without the solver: every length read, drawn from and looked up.
+        for (int length = 2; length <= 12; ++length)
+            benchmark::DoNotOptimize(dictionary->words(length).count());
+        for (int length = kodrevina::Dictionary::firstDrawLength; length <= kodrevina::Dictionary::lastDrawLength; ++length)
             benchmark::DoNotOptimize(dictionary->wordAt(length, dictionary->count(length) / 2));
         benchmark::DoNotOptimize(dictionary->contains("KODREVINA"));
     } catch (const kodrevina::WordSourceError &error) {
-        fail(error.what());
+        fail(kodrevina::dictionaryMessage(error).toStdString());
     }
     Memory memory;
+
     memory.beforeKiB = residentKiB();
-    std::unique_ptr<Solver> solver;
-    std::thread builder([&solver] { solver = std::make_unique<Solver>(readShipped()); });
+    std::shared_ptr<const Solver> solver;
+    // Made from the words in memory, as the window makes it.
+    std::thread builder([&] { solver = dictionary->makeSolver(); });
     builder.join();
     memory.readyKiB = residentKiB();
     memory.solverBytes = solver->bytesHeld();
@@ -220,6 +232,50 @@ Memory measureMemory()
 }
 
 Memory memory;
+
+// The resident memory of a fresh process that has read a dictionary and made the solver, as
+// the game holds them once a round's best words are shown; and how many words it read.
+struct Footprint {
+    long residentKiB = -1;
+    std::size_t words = 0;
+};
+
+Footprint footprintOf(const std::string &path)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        Footprint footprint;
+        try {
+            const auto dictionary = kodrevina::Dictionary::open(path);
+            for (int n = 2; n <= 12; ++n)
+                footprint.words += dictionary->words(n).count();
+            const auto solver = dictionary->makeSolver();
+            benchmark::DoNotOptimize(dictionary->contains("KODREVINA"));
+            benchmark::DoNotOptimize(solver->solve("KODREVINASLO"));
+            footprint.residentKiB = residentKiB();
+        } catch (const kodrevina::WordSourceError &) {
+        }
+        [[maybe_unused]] const ssize_t written = ::write(ends[1], &footprint, sizeof footprint);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    Footprint footprint;
+    if (pid < 0 || ::read(ends[0], &footprint, sizeof footprint) != sizeof footprint)
+        footprint = {};
+    ::close(ends[0]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return footprint;
+}
+
+// The shipped dictionary's footprint, and that of a larger one when
+// KODREVINA_LARGE_DICTIONARY names one (tools/make-large-wordlist.py, then the builder).
+Footprint shippedFootprint;
+Footprint largeFootprint;
 
 // ---------------------------------------------------------------------------------------
 // The summary: each figure beside its target.
@@ -263,6 +319,18 @@ public:
                          mb, verdict(mb <= 8), memory.beforeKiB, memory.readyKiB,
                          static_cast<double>(memory.solverBytes) / (1024.0 * 1024.0));
         }
+        if (shippedFootprint.residentKiB >= 0 && largeFootprint.residentKiB >= 0
+            && largeFootprint.words > shippedFootprint.words) {
+            const double perWord = static_cast<double>(largeFootprint.residentKiB - shippedFootprint.residentKiB) * 1024.0
+                                   / static_cast<double>(largeFootprint.words - shippedFootprint.words);
+            std::fprintf(out,
+                         "  memory added per word     %9.1f B [<= 50 B] %s (words read and solver made: %zu words %ld KiB, "
+                         "%zu words %ld KiB)\n",
+                         perWord, verdict(perWord <= 50), shippedFootprint.words, shippedFootprint.residentKiB,
+                         largeFootprint.words, largeFootprint.residentKiB);
+        } else {
+            std::fprintf(out, "  memory added per word: set KODREVINA_LARGE_DICTIONARY to a larger dictionary\n");
+        }
         std::fflush(out);
     }
 
@@ -286,6 +354,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
+    shippedFootprint = footprintOf(dictionaryPath.toStdString());
+    if (const char *large = std::getenv("KODREVINA_LARGE_DICTIONARY"))
+        largeFootprint = footprintOf(large);
     memory = measureMemory();
     shared = std::make_unique<Shared>();
     SummaryReporter reporter;

@@ -5,8 +5,10 @@
 // first frame) has been painted. The program tells the second time itself on the logging
 // category kodrevina.startup (see src/ui/startup_probe.h); the map is seen on the X server.
 //
-// Run: build/kodrevina-bench-startup [--runs N] [--game PATH]... [--bare PATH]
+// Run: build/kodrevina-bench-startup [--runs N] [--game PATH]... [--dictionary FILE]... [--bare PATH]
 // Needs Xvfb (Debian package xvfb). Prints the medians and the ratios beside their targets.
+// Each program is also read at 1.5 s after its exec: the CPU time it has used by then (all
+// its threads) and its resident memory, then idle.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,6 +36,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +45,11 @@ extern char **environ;
 namespace {
 
 constexpr double targetMappedRatio = 1.10;
+constexpr double targetFrameRatio = 1.10;
 constexpr double targetFrameAfterMapMs = 5.0;
+constexpr double targetCpuRatio = 1.6;
+constexpr double targetResidentOverMiB = 6.0;
+constexpr long long sampleAtMs = 1500;
 constexpr int timeoutMs = 15000;
 
 struct Failure : std::runtime_error {
@@ -265,15 +272,52 @@ private:
 struct Run {
     double mappedMs = 0;
     double frameMs = 0;
+    double cpuMs = 0;      // user and system time of all threads, at sampleAtMs
+    double residentKiB = 0; // at sampleAtMs
     std::map<std::string, double> marksMs;
 };
 
-Run measure(PrivateServer &server, const std::string &program, const std::vector<std::string> &env)
+// A program and its arguments.
+struct Program {
+    std::vector<std::string> argv;
+    std::string label;
+};
+
+// The process's resident set, in KiB.
+double residentOf(pid_t pid)
+{
+    double residentKiB = -1;
+    if (FILE *status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            long kib = 0;
+            if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1)
+                residentKiB = static_cast<double>(kib);
+        }
+        std::fclose(status);
+    }
+    return residentKiB;
+}
+
+// Ends the process and returns the CPU time it used, all its threads (those that ended
+// too), in milliseconds.
+double stopForCpuMs(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int status = 0;
+    rusage use{};
+    while (wait4(pid, &status, 0, &use) < 0 && errno == EINTR) {
+    }
+    const auto ms = [](const timeval &time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; };
+    return ms(use.ru_utime) + ms(use.ru_stime);
+}
+
+Run measure(PrivateServer &server, const Program &program, const std::vector<std::string> &env)
 {
     Pipe errors;
     server.settle();
     const long long start = monotonicNanoseconds();
-    const pid_t pid = spawn({program}, env, errors.write);
+    const pid_t pid = spawn(program.argv, env, errors.write);
     errors.closeWrite();
 
     std::optional<long long> mappedAt;
@@ -286,7 +330,7 @@ Run measure(PrivateServer &server, const std::string &program, const std::vector
     auto failRun = [&](const std::string &why) {
         if (!reaped)
             stop(pid);
-        throw Failure(program + ": " + why + (others.empty() ? std::string() : "; it wrote:\n" + others));
+        throw Failure(program.label + ": " + why + (others.empty() ? std::string() : "; it wrote:\n" + others));
     };
     while (!mappedAt || !frameAt) {
         if (server.takeMapped() && !mappedAt)
@@ -324,10 +368,15 @@ Run measure(PrivateServer &server, const std::string &program, const std::vector
                 marks[what] = at;
         }
     }
-    stop(pid);
+    // Its standard error is left unread from here on: what it writes fits the pipe.
+    const long long sampleAt = start + sampleAtMs * 1000000LL;
+    for (long long now = monotonicNanoseconds(); now < sampleAt; now = monotonicNanoseconds())
+        usleep(static_cast<useconds_t>(std::min<long long>((sampleAt - now) / 1000, 100000)));
+    const double residentKiB = residentOf(pid);
+    const double cpuMs = stopForCpuMs(pid);
 
     auto ms = [start](long long at) { return static_cast<double>(at - start) / 1e6; };
-    Run run{ms(*mappedAt), ms(*frameAt), {}};
+    Run run{ms(*mappedAt), ms(*frameAt), cpuMs, residentKiB, {}};
     for (const auto &[what, at] : marks)
         run.marksMs[what] = ms(at);
     return run;
@@ -341,13 +390,15 @@ double median(std::vector<double> values)
 }
 
 struct Series {
-    std::vector<double> mapped, frame, frameAfterMap;
+    std::vector<double> mapped, frame, frameAfterMap, cpu, resident;
     std::map<std::string, std::vector<double>> marks;
 
     void add(const Run &run)
     {
         mapped.push_back(run.mappedMs);
         frame.push_back(run.frameMs);
+        cpu.push_back(run.cpuMs);
+        resident.push_back(run.residentKiB);
         frameAfterMap.push_back(run.frameMs - run.mappedMs);
         for (const auto &[what, ms] : run.marksMs)
             marks[what].push_back(ms);
@@ -369,6 +420,8 @@ void printSeries(const std::string &name, const Series &series)
                 *std::max_element(series.mapped.begin(), series.mapped.end()));
     std::printf("  %-28s %8.2f ms\n", "first frame painted", median(series.frame));
     std::printf("  %-28s %8.2f ms\n", "first frame after the map", median(series.frameAfterMap));
+    std::printf("  %-28s %8.2f ms\n", "CPU time in the first 1.5 s", median(series.cpu));
+    std::printf("  %-28s %8.2f MiB\n", "resident at 1.5 s", median(series.resident) / 1024.0);
 }
 
 const char *verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -394,7 +447,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption bareOption(QStringLiteral("bare"), QStringLiteral("The bare window's program."),
                                         QStringLiteral("path"),
                                         QDir(here).filePath(QStringLiteral("kodrevina-bare-window")));
-    parser.addOptions({runsOption, gameOption, bareOption});
+    const QCommandLineOption dictionaryOption(
+        QStringLiteral("dictionary"),
+        QStringLiteral("A dictionary each game plays with (--dictionary FILE); given more than once, each game is "
+                       "measured with each, in the same rounds. Default: the one it finds."),
+        QStringLiteral("file"));
+    parser.addOptions({runsOption, gameOption, dictionaryOption, bareOption});
     parser.process(app);
 
     bool number = false;
@@ -406,13 +464,22 @@ int main(int argc, char *argv[])
     QStringList games = parser.values(gameOption);
     if (games.isEmpty())
         games << QDir(here).filePath(QStringLiteral("kodrevina"));
-    // The bare window first, then each game.
-    std::vector<std::string> programs{QFileInfo(parser.value(bareOption)).absoluteFilePath().toStdString()};
-    for (const QString &game : games)
-        programs.push_back(QFileInfo(game).absoluteFilePath().toStdString());
-    for (const std::string &program : programs) {
-        if (access(program.c_str(), X_OK) != 0) {
-            std::fprintf(stderr, "kodrevina-bench-startup: %s is not a program that can be run\n", program.c_str());
+    // The bare window first, then each game with each dictionary.
+    const std::string bare = QFileInfo(parser.value(bareOption)).absoluteFilePath().toStdString();
+    std::vector<Program> programs{{{bare}, bare}};
+    const QStringList dictionaries = parser.values(dictionaryOption);
+    for (const QString &game : games) {
+        const std::string path = QFileInfo(game).absoluteFilePath().toStdString();
+        if (dictionaries.isEmpty())
+            programs.push_back({{path}, path});
+        for (const QString &dictionary : dictionaries) {
+            const std::string file = QFileInfo(dictionary).absoluteFilePath().toStdString();
+            programs.push_back({{path, "--dictionary", file}, path + " --dictionary " + file});
+        }
+    }
+    for (const Program &program : programs) {
+        if (access(program.argv[0].c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "kodrevina-bench-startup: %s is not a program that can be run\n", program.argv[0].c_str());
             return 2;
         }
     }
@@ -423,11 +490,11 @@ int main(int argc, char *argv[])
         std::printf("Xvfb on :%d, %d runs of each program after one unmeasured run, interleaved\n", server.display(),
                     runs);
         for (std::size_t p = 0; p < programs.size(); ++p)
-            std::printf("  %s: %s\n", p == 0 ? "bare" : "game", programs[p].c_str());
+            std::printf("  %s: %s\n", p == 0 ? "bare" : "game", programs[p].label.c_str());
         std::printf("\n");
         std::fflush(stdout);
         // One start of each first, not counted, so that the files are in the page cache.
-        for (const std::string &program : programs)
+        for (const Program &program : programs)
             measure(server, program, env);
         std::vector<Series> series(programs.size());
         for (int i = 0; i < runs; ++i) {
@@ -440,12 +507,15 @@ int main(int argc, char *argv[])
 
         std::printf("Medians from the exec:\n");
         for (std::size_t p = 0; p < programs.size(); ++p)
-            printSeries(p == 0 ? "bare window" : "game " + programs[p], series[p]);
+            printSeries(p == 0 ? "bare window" : "game " + programs[p].label, series[p]);
         const double bareMapped = median(series[0].mapped);
+        const double bareFrame = median(series[0].frame);
+        const double bareCpu = median(series[0].cpu);
+        const double bareResident = median(series[0].resident);
         std::printf("\nSummary (medians of %d runs; target in brackets):\n", runs);
         for (std::size_t p = 1; p < programs.size(); ++p) {
             if (programs.size() > 2)
-                std::printf("  %s\n", programs[p].c_str());
+                std::printf("  %s\n", programs[p].label.c_str());
             const double mapped = median(series[p].mapped);
             const double ratio = mapped / bareMapped;
             const double afterMap = median(series[p].frameAfterMap);
@@ -453,6 +523,18 @@ int main(int argc, char *argv[])
                         bareMapped, ratio, targetMappedRatio, verdict(ratio <= targetMappedRatio));
             std::printf("  first game drawn after the map      %6.2f ms [<= %.0f ms] %s\n", afterMap,
                         targetFrameAfterMapMs, verdict(afterMap <= targetFrameAfterMapMs));
+            const double frame = median(series[p].frame);
+            const double frameRatio = frame / bareFrame;
+            std::printf("  exec to frame with the first game, over the bare window's first frame  %6.2f / %6.2f ms: "
+                        "%.2fx [<= %.2fx] %s\n",
+                        frame, bareFrame, frameRatio, targetFrameRatio, verdict(frameRatio <= targetFrameRatio));
+            const double cpu = median(series[p].cpu);
+            const double cpuRatio = cpu / bareCpu;
+            std::printf("  CPU time in the first 1.5 s, game / bare window  %6.1f / %6.1f ms: %.2fx [<= %.1fx] %s\n", cpu,
+                        bareCpu, cpuRatio, targetCpuRatio, verdict(cpuRatio <= targetCpuRatio));
+            const double overMiB = (median(series[p].resident) - bareResident) / 1024.0;
+            std::printf("  resident at 1.5 s over the bare window  %+.1f MiB [<= +%.0f MiB] %s\n", overMiB,
+                        targetResidentOverMiB, verdict(overMiB <= targetResidentOverMiB));
         }
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "kodrevina-bench-startup: %s\n", failure.what());

@@ -1,11 +1,11 @@
 #pragma once
 
-// Opening a dictionary in a test: the file's problem as text instead of an exception, so a
-// test can assert on it or print it.
+// Opening a dictionary in a test: the file's problem as the player's text instead of an
+// exception, so a test can assert on it or print it.
 
+#include "dictionary.h"
 #include "dictionary_location.h"
-#include "opening_dictionary.h"
-#include "sql_dictionary.h"
+#include "messages.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -22,16 +22,23 @@ template <typename Open> auto tryOpening(const Open &open, QString *problem, QSt
         return open();
     } catch (const kodrevina::WordSourceError &error) {
         if (problem)
-            *problem = QString::fromStdString(error.what());
+            *problem = kodrevina::dictionaryMessage(error);
         if (detail)
             *detail = QString::fromStdString(error.detail());
         return nullptr;
     }
 }
 
-inline std::unique_ptr<kodrevina::SqlDictionary> openFile(const QString &path, QString *problem = nullptr)
+// The file opened and waited for until it is read and checked.
+inline std::unique_ptr<kodrevina::Dictionary> openFile(const QString &path, QString *problem = nullptr)
 {
-    return tryOpening([&] { return kodrevina::SqlDictionary::open(path); }, problem);
+    return tryOpening(
+        [&] {
+            auto dictionary = kodrevina::Dictionary::open(QFile::encodeName(path).toStdString());
+            dictionary->waitOpened();
+            return dictionary;
+        },
+        problem);
 }
 
 // Found and opened as the program opens it: on a thread of its own, waited for.
@@ -40,18 +47,20 @@ inline std::unique_ptr<kodrevina::WordSource> openFound(const QString &programFo
 {
     return tryOpening(
         [&]() -> std::unique_ptr<kodrevina::WordSource> {
-            auto opening = std::make_unique<kodrevina::OpeningDictionary>(
-                kodrevina::findDictionary(QFile::encodeName(programFolder)));
-            opening->wait();
-            return opening;
+            auto dictionary = kodrevina::Dictionary::open(kodrevina::findDictionary(QFile::encodeName(programFolder)).toStdString());
+            dictionary->waitOpened();
+            return dictionary;
         },
         problem, detail);
 }
 
 // A program folder as the file system spells it, which need not be valid text.
-inline std::unique_ptr<kodrevina::SqlDictionary> openFoundEncoded(const QByteArray &programFolder, QString *problem = nullptr)
+inline std::unique_ptr<kodrevina::Dictionary> openFoundEncoded(const QByteArray &programFolder, QString *problem = nullptr)
 {
     return tryOpening([&] { return kodrevina::openDictionary(programFolder); }, problem);
 }
+
+// The player's text for an error.
+inline QString messageOf(const kodrevina::WordSourceError &error) { return kodrevina::dictionaryMessage(error); }
 
 } // namespace testing

@@ -10,17 +10,14 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,11 +149,16 @@ Fixture anotherProgram(Fixture make, const QStringList &statements, Then then)
         if (pid == 0) {
             ::close(ready[0]);
             ::close(release[1]);
-            sqlite3 *db = nullptr;
-            bool done = sqlite3_open(path.constData(), &db) == SQLITE_OK;
-            for (const QByteArray &statement : sql)
-                done = done && sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-            done = done && sqlite3_db_cacheflush(db) == SQLITE_OK;
+            bool done = true;
+            std::optional<kodrevina::sqlite::Connection> db;
+            try {
+                db.emplace(kodrevina::sqlite::Connection::create(path.toStdString()));
+                for (const QByteArray &statement : sql)
+                    db->exec(statement.toStdString());
+                db->flushCache();
+            } catch (const kodrevina::sqlite::Error &) {
+                done = false;
+            }
             char answer = done ? 'y' : 'n';
             [[maybe_unused]] const ssize_t told = ::write(ready[1], &answer, 1);
             if (then == Then::stays)
@@ -289,12 +291,19 @@ void TestBadDictionaries::startUp_data()
     QTest::newRow("table 10 without a word")
         << sqlFile(plainTables({10}) << QStringLiteral("CREATE TABLE \"10\" (Reci TEXT)")) << Outcome::refused << noWord
         << Lock::none;
+    // A table named by a length is one whose rows are in the file: a view's rows are a
+    // query's, which need never end, and a virtual table's a module's.
+    const QString view = QStringLiteral("je pogled (VIEW)");
     QTest::newRow("table 10 is a view")
         << sqlFile(plainTables({10}) << QStringLiteral("CREATE TABLE words (Reci TEXT)")
                                      << QStringLiteral("INSERT INTO words VALUES ('KODREVINAS'), ('programiranje')")
                                      << QStringLiteral("CREATE VIEW \"10\" AS SELECT Reci FROM words WHERE length(Reci) = 10"))
+        << Outcome::refused << QStringLiteral("tabela 10 ") + view << Lock::none;
+    QTest::newRow("table 9 with Reci a generated column")
+        << sqlFile(plainTables({9}) << QStringLiteral("CREATE TABLE \"9\" (Rec TEXT, Reci TEXT GENERATED ALWAYS AS (lower(Rec)))")
+                                    << QStringLiteral("INSERT INTO \"9\" (Rec) VALUES ('KODREVINA'), ('ISPITIVAC')"))
         << Outcome::plays << QString() << Lock::none;
-    // More than a thousand words: looked up through SQL rather than held in memory.
+    // More than a thousand words in a table without an index.
     QTest::newRow("large table without indexes") << sqlFile([] {
         QStringList rows;
         for (int i = 0; i < 1500; ++i) {
@@ -349,16 +358,26 @@ void TestBadDictionaries::startUp_data()
                                     << QStringLiteral("PRAGMA writable_schema = ON")
                                     << QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE VIRTUAL TABLE \"9\" USING"
                                                       " kodrevinamodul(Reci)' WHERE name = '9'"))
-        << Outcome::refused << QStringLiteral("virtuelna tabela modula kodrevinamodul") << Lock::none;
+        << Outcome::refused << QStringLiteral("tabela 9 je virtuelna tabela") << Lock::none;
+    QTest::newRow("table 11 a virtual table of a module SQLite has")
+        << sqlFile(plainTables({11}) << QStringLiteral("CREATE VIRTUAL TABLE \"11\" USING fts5(Reci)")
+                                     << QStringLiteral("INSERT INTO \"11\" VALUES ('KODREVINASL')"))
+        << Outcome::refused << QStringLiteral("tabela 11 je virtuelna tabela") << Lock::none;
 
-    // Queries that never end: stopped after a while, with the start-up error.
+    // Queries that never end, refused for what they are before a row is read: no clock
+    // takes a slow machine for a broken file.
     QTest::newRow("table 8 an endless view of no word")
         << sqlFile(plainTables({8}) << endlessView(8, QStringLiteral("x"))) << Outcome::refused
-        << QStringLiteral("traje duze od") << Lock::none;
+        << QStringLiteral("tabela 8 ") + view << Lock::none;
+    QTest::newRow("table 8 an endless view of words")
+        << sqlFile(plainTables({8}) << endlessView(8, QStringLiteral("'abecedar'"))) << Outcome::refused
+        << QStringLiteral("tabela 8 ") + view << Lock::none;
+    QTest::newRow("table 3 an endless view of words")
+        << sqlFile(plainTables({3}) << endlessView(3, QStringLiteral("'abc' || x"))) << Outcome::refused
+        << QStringLiteral("tabela 3 ") + view << Lock::none;
 
-    // A foreign file of a size no word list needs, without indexes: its tables are read
-    // into memory once instead of sorted for every draw and read for every lookup. Words,
-    // duplicates of them, and rows no game can use.
+    // A foreign file of a size no word list needs, without indexes: read once and sorted in
+    // memory. Words, duplicates of them, and rows no game can use.
     QTest::newRow("large foreign table 10 without indexes")
         << sqlFile(plainTables({10}) << QStringLiteral("CREATE TABLE \"10\" (Reci TEXT)")
                                      << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199999)"
@@ -474,7 +493,7 @@ void TestBadDictionaries::startUp()
                 try {
                     game.newGame();
                 } catch (const kodrevina::WordSourceError &error) {
-                    QFAIL(error.what());
+                    QFAIL(qPrintable(testing::messageOf(error)));
                 }
                 const std::string word = game.computerWord();
                 QVERIFY2(isDrawable(word), word.c_str());

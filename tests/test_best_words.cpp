@@ -9,6 +9,10 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 using kodrevina::Phase;
 using testing::Window;
 
@@ -48,21 +52,22 @@ struct BestWordsGame : Window {
         }
         return result;
     }
-    void reach(Phase phase) const
+    void reach(Phase phase) const { reachOn(*this, phase); }
+    static void reachOn(const Window &w, Phase phase)
     {
         if (phase == Phase::drawn)
             return;
         if (phase == Phase::revealing) {
-            click("lblStartStop");
+            w.click("lblStartStop");
             return;
         }
-        revealAll();
-        QVERIFY(fireClock(7));
-        keys(QStringLiteral("napred"));
+        w.revealAll();
+        QVERIFY(w.fireClock(7));
+        w.keys(QStringLiteral("napred"));
         if (phase == Phase::judged)
-            key(Qt::Key_Return);
+            w.key(Qt::Key_Return);
         else if (phase == Phase::timedOut)
-            QVERIFY(fireClock(kodrevina::Game::answerTicks - 7));
+            QVERIFY(w.fireClock(kodrevina::Game::answerTicks - 7));
     }
 };
 
@@ -175,6 +180,30 @@ private slots:
         QCOMPARE(w.input()->text(), QStringLiteral("NAPRED"));
         gate.release();
         QTRY_COMPARE(w.rows().size(), 5);
+    }
+
+    // The game's own solver is made once the first round is over, and on another thread.
+    void makesTheSolverOnceTheRoundIsOver()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        std::atomic<int> made{0};
+        std::atomic<bool> offTheWindowThread{false};
+        const std::thread::id windowThread = std::this_thread::get_id();
+        w.form->prepareSolver([&] {
+            ++made;
+            offTheWindowThread = std::this_thread::get_id() != windowThread;
+            return std::make_shared<const kodrevina::Solver>(knownWords());
+        });
+        BestWordsGame::reachOn(w, Phase::answering);
+        QTest::qWait(50);
+        QCOMPARE(made.load(), 0);
+        w.key(Qt::Key_Return);
+        QTRY_COMPARE(made.load(), 1);
+        QVERIFY(offTheWindowThread);
+        w.key(Qt::Key_F2);
+        QTRY_COMPARE(w.form->findChild<BestWordsWindow *>()->findChild<QTableWidget *>()->rowCount(), 5);
+        QCOMPARE(made.load(), 1);
     }
 };
 

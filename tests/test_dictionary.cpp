@@ -1,17 +1,16 @@
 // Drawing and looking up words in dictionary files: those our writer makes, and those made
-// by other means, without our indexes and with rows a game cannot use.
+// by other means, without our indexes and with rows a game cannot use; and play that goes
+// on with the words read whatever becomes of the file.
 
+#include "dictionary.h"
 #include "dictionary_location.h"
 #include "dictionary_writer.h"
-#include "sql_dictionary.h"
+#include "game.h"
 #include "open_for_test.h"
 #include "sql_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,7 +23,7 @@
 #include <unistd.h>
 
 using kodrevina::DictionaryWriter;
-using kodrevina::SqlDictionary;
+using kodrevina::Dictionary;
 
 namespace {
 
@@ -35,26 +34,15 @@ using testing::writeForeignFile;
 const QStringList baseWords = {"abecedar", "Abecedar", "DOMACICA", "kuca", "Kuca", "KUCA", "rad",
                                "ispitivac", "raskrsnica", "dozvoljenje", "prelistavati"};
 
-using FileAction = std::function<void(const QString &path)>;
-using Play = std::function<void(SqlDictionary &dictionary)>;
-
-// A file of the shared words in which the tables given are views that never end, each row
-// the text of row (an SQL expression of the row's number x).
-FileAction withEndless(const QList<int> &tables, const QString &row)
+// Another list, of which only some words are the shared ones.
+QStringList otherWords()
 {
-    return [=](const QString &path) {
-        QList<std::pair<int, QVariant>> rows;
-        for (const QString &word : baseWords)
-            rows.append({static_cast<int>(word.size()), word});
-        writeForeignFile(path, rows);
-        QStringList statements;
-        for (const int table : tables)
-            statements << QStringLiteral("DROP TABLE \"%1\"").arg(table) << testing::endlessView(table, row);
-        runSql(path, statements);
-    };
+    return {"krojenje", "pecivo", "ispitivac", "raskrsnica", "dozvoljenje", "prelistavati", "kuca"};
 }
 
-std::set<std::string> allDrawn(SqlDictionary &dictionary, int length)
+using FileAction = std::function<void(const QString &path)>;
+
+std::set<std::string> allDrawn(Dictionary &dictionary, int length)
 {
     std::set<std::string> drawn;
     for (int k = 0; k < dictionary.count(length); ++k)
@@ -65,7 +53,6 @@ std::set<std::string> allDrawn(SqlDictionary &dictionary, int length)
 } // namespace
 
 Q_DECLARE_METATYPE(FileAction)
-Q_DECLARE_METATYPE(Play)
 
 class DictionaryTest : public QObject {
     Q_OBJECT
@@ -85,18 +72,19 @@ private slots:
     void membership_data();
     void membership();
     void foreignFileAnswersAsOurs();
-    void closesWhileReadingAhead();
+    void closesWhileReading();
     void oneWordTable();
     void lookupWithoutTable();
     void drawBeyondCountFails();
-    void failsInPlay_data();
-    void failsInPlay();
+    void playsOnWhateverBecomesOfTheFile_data();
+    void playsOnWhateverBecomesOfTheFile();
+    void damagedTableFailsItsDraw();
     void locatesBesideProgramThenShared_data();
     void locatesBesideProgramThenShared();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
-    std::unique_ptr<SqlDictionary> writeAndOpen(const QStringList &words)
+    std::unique_ptr<Dictionary> writeAndOpen(const QStringList &words)
     {
         const QString file = path(QStringLiteral("kodrevina.mdb"));
         const auto error = DictionaryWriter::write(file, words);
@@ -176,44 +164,41 @@ void DictionaryTest::foreignFileAnswersAsOurs()
 
     auto ours = writeAndOpen(baseWords);
     QVERIFY(ours);
-    // Both files read ahead by the dictionary's thread, and read by the draws themselves.
-    for (const auto prefetch : {SqlDictionary::Prefetch::draws, SqlDictionary::Prefetch::none}) {
-        std::unique_ptr<SqlDictionary> theirs;
-        std::unique_ptr<SqlDictionary> oursAgain;
-        try {
-            theirs = SqlDictionary::open(foreign, prefetch);
-            oursAgain = SqlDictionary::open(ours->path(), prefetch);
-        } catch (const kodrevina::WordSourceError &error) {
-            QFAIL(error.what());
-        }
-        for (int n = 8; n <= 12; ++n) {
-            QCOMPARE(theirs->count(n), ours->count(n));
-            QCOMPARE(allDrawn(*theirs, n), allDrawn(*ours, n));
-            QCOMPARE(allDrawn(*oursAgain, n), allDrawn(*ours, n));
-        }
-        // Candidates as the game makes them: capitals and full stops.
-        for (const char *candidate : {"ABECEDAR", "KUCA", "COKOLADA", "AB.DEFGH", "RAD", "TRINAESTSLOV"})
-            QCOMPARE(theirs->contains(candidate), ours->contains(candidate));
+    QString problem;
+    const std::unique_ptr<Dictionary> theirs = testing::openFile(foreign, &problem);
+    QVERIFY2(theirs, qPrintable(problem));
+    for (int n = 8; n <= 12; ++n) {
+        QCOMPARE(theirs->count(n), ours->count(n));
+        QCOMPARE(allDrawn(*theirs, n), allDrawn(*ours, n));
     }
+    // Candidates as the game makes them: capitals and full stops.
+    for (const char *candidate : {"ABECEDAR", "KUCA", "COKOLADA", "AB.DEFGH", "RAD", "TRINAESTSLOV"})
+        QCOMPARE(theirs->contains(candidate), ours->contains(candidate));
+    // A row that is no word to draw is still a row a lookup matches, as the table holds it.
+    QVERIFY(theirs->contains("AB3DEFGH"));
 }
 
-void DictionaryTest::closesWhileReadingAhead()
+void DictionaryTest::closesWhileReading()
 {
-    // Every table a game draws from goes on for ever: the dictionary is closed while its
-    // thread is still reading them, stops it, and waits for it.
+    // A table of some hundred thousand rows without an index, still being read when the
+    // dictionary is closed: the reading stops, and the thread is waited for.
     const QString file = path(QStringLiteral("kodrevina.mdb"));
-    withEndless({8, 9, 10, 11, 12}, QStringLiteral("'abecedar'"))(file);
+    QList<std::pair<int, QVariant>> rows;
+    for (const QString &word : baseWords)
+        rows.append({static_cast<int>(word.size()), word});
+    writeForeignFile(file, rows);
+    runSql(file, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299999)"
+                                 " INSERT INTO \"2\" SELECT char(97 + i % 26, 97 + i / 26 % 26) FROM n")});
     if (QTest::currentTestFailed())
         return;
-    QString problem;
-    auto dictionary = testing::openFile(file, &problem);
-    QVERIFY2(dictionary, qPrintable(problem));
-    dictionary.reset();
-    // And once a draw of a length the thread is reading has failed.
-    dictionary = testing::openFile(file, &problem);
-    QVERIFY2(dictionary, qPrintable(problem));
-    QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, dictionary->count(8));
-    dictionary.reset();
+    for (int round = 0; round < 3; ++round) {
+        QString problem;
+        auto dictionary = testing::openFile(file, &problem);
+        QVERIFY2(dictionary, qPrintable(problem));
+        if (round == 1)
+            QCOMPARE(dictionary->count(8), 3);
+        dictionary.reset();
+    }
 }
 
 void DictionaryTest::oneWordTable()
@@ -229,18 +214,11 @@ void DictionaryTest::lookupWithoutTable()
 {
     // A file with only the tables a game draws from: shorter words are simply unknown.
     const QString file = path(QStringLiteral("only-long.mdb"));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("only-long"));
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        for (int n = 8; n <= 12; ++n) {
-            QVERIFY(query.exec(QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT)").arg(n)));
-            QVERIFY(query.exec(QStringLiteral("INSERT INTO \"%1\" VALUES ('%2')").arg(n).arg(QString(n, QLatin1Char('a')))));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("only-long"));
+    QStringList statements;
+    for (int n = 8; n <= 12; ++n)
+        statements << QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT)").arg(n)
+                   << QStringLiteral("INSERT INTO \"%1\" VALUES ('%2')").arg(n).arg(QString(n, QLatin1Char('a')));
+    runSql(file, statements);
     QString problem;
     auto dictionary = testing::openFile(file, &problem);
     QVERIFY2(dictionary, qPrintable(problem));
@@ -256,133 +234,118 @@ void DictionaryTest::drawBeyondCountFails()
     QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, dictionary->wordAt(13, 0));
 }
 
-void DictionaryTest::failsInPlay_data()
+void DictionaryTest::playsOnWhateverBecomesOfTheFile_data()
 {
-    QTest::addColumn<FileAction>("make");
-    QTest::addColumn<Play>("before");   // played before the change
-    QTest::addColumn<FileAction>("change"); // done to the file while it is open, or nothing
-    QTest::addColumn<Play>("play");     // must fail
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<FileAction>("change"); // done to the file's name once a game is drawn
 
-    const FileAction written = [](const QString &path) {
-        QStringList words = baseWords;
-        // Two thousand eight-letter words: more than are looked up in memory.
-        for (int i = 0; i < 2000; ++i) {
-            QString word = QStringLiteral("kodr");
-            for (int k = i, digits = 0; digits < 4; ++digits, k /= 26)
-                word += QLatin1Char(static_cast<char>('a' + k % 26));
-            words << word;
-        }
-        QVERIFY(!DictionaryWriter::write(path, words));
-    };
-    const Play nothing = [](SqlDictionary &) {};
-    const Play drawEights = [](SqlDictionary &dictionary) {
-        for (int k = 0; k < dictionary.count(8); k += 97)
-            dictionary.wordAt(8, k);
-    };
-    const Play lookUpEights = [](SqlDictionary &dictionary) { dictionary.contains("ABECEDAR"); };
-
-    // Queries that never end are stopped after a while, with an error instead of a window
-    // that no longer answers. An endless table whose first row is a word passes the start-up
-    // checks and fails when a game first draws from it (read ahead or not).
-    QTest::newRow("table 3 an endless view, a three-letter word looked up")
-        << withEndless({3}, QStringLiteral("'abc' || x")) << nothing << FileAction()
-        << Play([](SqlDictionary &dictionary) { dictionary.contains("ABC"); }) << QStringLiteral("traje duze od");
-    QTest::newRow("table 8 an endless view of words, an eight-letter word drawn")
-        << withEndless({8}, QStringLiteral("'abecedar'")) << nothing << FileAction()
-        << Play([](SqlDictionary &dictionary) { dictionary.wordAt(8, dictionary.count(8) - 1); })
-        << QStringLiteral("traje duze od");
-
-    // The file changed while it is open: every answer read from it afterwards could be
-    // wrong, and SQLite's own errors about it are not for the player. (Words already read
-    // into memory hold for the file as it was read.)
-    const QString changed = QStringLiteral("izmenjena");
-    const FileAction changedBySqlite = [](const QString &path) {
-        runSql(path, {QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)")});
-    };
-    const FileAction overwritten = [this](const QString &path) {
+    // What a player does to the file while a game runs: the game goes on with the words
+    // it read, its verdicts unchanged, and ends for none of it.
+    QTest::newRow("changed in place by SQLite") << FileAction([](const QString &path) {
+        runSql(path, {QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)"), QStringLiteral("DELETE FROM \"12\""),
+                      QStringLiteral("DELETE FROM \"4\"")});
+    });
+    QTest::newRow("overwritten by another dictionary") << FileAction([this](const QString &path) {
         const QString other = this->path(QStringLiteral("other.mdb"));
-        QVERIFY(!DictionaryWriter::write(other, QStringList{"krojenje", "pecivo", "ispitivac", "raskrsnica",
-                                                            "dozvoljenje", "prelistavati"}));
+        QVERIFY(!DictionaryWriter::write(other, otherWords()));
         QFile source(other);
         QFile target(path);
         QVERIFY(source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly));
         QVERIFY(target.write(source.readAll()) > 0);
-    };
-    const Play drawTwelves = [](SqlDictionary &dictionary) { dictionary.wordAt(12, 0); };
-    QTest::newRow("changed in place by SQLite, then looked up in")
-        << written << lookUpEights << changedBySqlite << lookUpEights << changed;
-    QTest::newRow("overwritten by another dictionary, then looked up in")
-        << written << lookUpEights << overwritten << lookUpEights << changed;
-    QTest::newRow("changed in place by SQLite, then a length first drawn")
-        << written << drawEights << changedBySqlite << drawTwelves << changed;
-
-    // A table damaged past the rows the checks at open read: found when a game first draws
-    // from it, whether its words were read ahead (the other lengths drawn first give the
-    // dictionary's thread the time to) or are read by the draw.
-    const FileAction damagedEights = [written](const QString &path) {
-        written(path);
-        qint64 page = 0;
-        qint64 pageSize = 0;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
-            db.setDatabaseName(path);
-            QVERIFY(db.open());
-            QSqlQuery query(db);
-            // The last page of the draw index in the index's order.
-            QVERIFY2(query.exec(QStringLiteral("SELECT pageno, pgsize FROM dbstat WHERE name = 'draw_8' AND pagetype = 'leaf'"
-                                               " ORDER BY path DESC LIMIT 1"))
-                         && query.next(),
-                     qPrintable(query.lastError().text()));
-            page = query.value(0).toLongLong();
-            pageSize = query.value(1).toLongLong();
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("damage"));
-        QFile file(path);
-        QVERIFY(page > 1 && file.open(QIODevice::ReadWrite) && file.seek((page - 1) * pageSize));
-        QCOMPARE(file.write(QByteArray(static_cast<int>(pageSize), '\xff')), pageSize);
-    };
-    const Play drawOthers = [](SqlDictionary &dictionary) {
-        for (int n = 9; n <= 12; ++n)
-            dictionary.wordAt(n, 0);
-    };
-    QTest::newRow("table 8 damaged past its first words, an eight-letter word drawn")
-        << damagedEights << drawOthers << FileAction() << drawEights << QStringLiteral("tabela 8 ne moze da se procita");
+    });
+    // As the builder rebuilds a player's own dictionary: a new file renamed over the name.
+    QTest::newRow("rebuilt from another list by rename") << FileAction([](const QString &path) {
+        QVERIFY(!DictionaryWriter::write(path, otherWords()));
+    });
+    QTest::newRow("deleted") << FileAction([](const QString &path) { QVERIFY(QFile::remove(path)); });
+    // A pipe would block whoever opened it for good.
+    QTest::newRow("a named pipe moved over its name") << FileAction([this](const QString &path) {
+        const QByteArray pipe = QFile::encodeName(this->path(QStringLiteral("pipe")));
+        QVERIFY(::mkfifo(pipe.constData(), 0644) == 0);
+        QVERIFY(::rename(pipe.constData(), QFile::encodeName(path).constData()) == 0);
+    });
 }
 
-void DictionaryTest::failsInPlay()
+void DictionaryTest::playsOnWhateverBecomesOfTheFile()
 {
-    QFETCH(FileAction, make);
-    QFETCH(Play, before);
     QFETCH(FileAction, change);
-    QFETCH(Play, play);
-    QFETCH(QString, reason);
     const QString file = path(QStringLiteral("kodrevina.mdb"));
-    make(file);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(!DictionaryWriter::write(file, baseWords + QStringList{"kodrevina", "kompjuter", "abecedari"}));
+    QString problem;
+    auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    kodrevina::ClockRandom random(7u);
+    kodrevina::Game game(*dictionary, random);
+    try {
+        game.newGame();
+        change(file);
+        if (QTest::currentTestFailed())
+            return;
+        // The computer's own word, typed: judged by the words it was drawn from.
+        for (int press = 0; press <= kodrevina::slotCount; ++press)
+            game.startStop();
+        QVERIFY(game.setAnswer(kodrevina::upperCased(game.computerWord())));
+        game.submitAnswer();
+        QVERIFY2(game.message() == kodrevina::Message::accepted, game.computerWord().c_str());
+        QCOMPARE(allDrawn(*dictionary, 8), (std::set<std::string>{"Abecedar", "DOMACICA", "abecedar"}));
+        QCOMPARE(allDrawn(*dictionary, 12), std::set<std::string>{"prelistavati"});
+        QVERIFY(dictionary->contains("KUCA"));
+        QVERIFY(!dictionary->contains("KROJENJE"));
+        for (int i = 0; i < 20; ++i)
+            game.newGame();
+    } catch (const kodrevina::WordSourceError &error) {
+        QFAIL(qPrintable(testing::messageOf(error)));
+    }
+}
+
+void DictionaryTest::damagedTableFailsItsDraw()
+{
+    // A table damaged past the rows the checks at opening read: found when a game draws
+    // from it, while the other lengths play.
+    const QString file = path(QStringLiteral("kodrevina.mdb"));
+    QStringList words = baseWords;
+    for (int i = 0; i < 2000; ++i) {
+        QString word = QStringLiteral("kodr");
+        for (int k = i, digits = 0; digits < 4; ++digits, k /= 26)
+            word += QLatin1Char(static_cast<char>('a' + k % 26));
+        words << word;
+    }
+    QVERIFY(!DictionaryWriter::write(file, words));
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    try {
+        auto db = kodrevina::sqlite::Connection::create(QFile::encodeName(file).toStdString());
+        // The last leaf page of table 8 itself, which the draw index does not lead to.
+        auto leaf = db.prepare("SELECT pageno, pgsize FROM dbstat WHERE name = '8' AND pagetype = 'leaf'"
+                               " ORDER BY path DESC LIMIT 1");
+        QVERIFY(leaf.step());
+        page = leaf.integer(0);
+        pageSize = leaf.integer(1);
+    } catch (const kodrevina::sqlite::Error &error) {
+        QFAIL(error.what());
+    }
+    QFile damaged(file);
+    QVERIFY(page > 1 && damaged.open(QIODevice::ReadWrite) && damaged.seek((page - 1) * pageSize));
+    QCOMPARE(damaged.write(QByteArray(static_cast<int>(pageSize), '\xff')), pageSize);
+    damaged.close();
+
     QString problem;
     auto dictionary = testing::openFile(file, &problem);
     QVERIFY2(dictionary, qPrintable(problem));
     try {
-        before(*dictionary);
+        for (int n = 9; n <= 12; ++n)
+            dictionary->wordAt(n, 0);
     } catch (const kodrevina::WordSourceError &error) {
-        QFAIL(error.what());
+        QFAIL(qPrintable(testing::messageOf(error)));
     }
-    if (change)
-        change(file);
-    if (QTest::currentTestFailed())
-        return;
     try {
-        play(*dictionary);
-        QFAIL("the dictionary went on answering");
+        dictionary->count(8);
+        QFAIL("the damaged table was drawn from");
     } catch (const kodrevina::WordSourceError &error) {
-        const QString message = QString::fromStdString(error.what());
+        const QString message = testing::messageOf(error);
         QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::failed);
-        QVERIFY2(message.contains(file) && message.contains(reason), qPrintable(message));
-        QVERIFY2(error.detail().empty() || !message.contains(QString::fromStdString(error.detail())), qPrintable(message));
+        QVERIFY2(message.contains(file) && message.contains(QStringLiteral("tabela 8 ne moze da se procita")),
+                 qPrintable(message));
+        QVERIFY2(!error.detail().empty() && !message.contains(QString::fromStdString(error.detail())), qPrintable(message));
     }
 }
 
@@ -521,11 +484,11 @@ void DictionaryTest::locatesBesideProgramThenShared()
         QVERIFY(::symlink(target.constData(), (target + ".other").constData()) == 0);
     }
 
-    std::unique_ptr<SqlDictionary> dictionary;
+    std::unique_ptr<Dictionary> dictionary;
     try {
         dictionary = kodrevina::openDictionary(program, choose ? places.value("chosen") : QByteArray());
     } catch (const kodrevina::WordSourceError &error) {
-        const QString problem = QString::fromStdString(error.what());
+        const QString problem = testing::messageOf(error);
         QVERIFY2(expected.isEmpty(), qPrintable(problem));
         QCOMPARE(error.kind(), loops.isEmpty() ? kodrevina::WordSourceError::Kind::missing
                                                : kodrevina::WordSourceError::Kind::failed);
@@ -544,7 +507,7 @@ void DictionaryTest::locatesBesideProgramThenShared()
         return;
     }
     QVERIFY2(!expected.isEmpty(), "a dictionary was opened where there is none");
-    QCOMPARE(dictionary->path(), QFile::decodeName(places.value(expected)));
+    QCOMPARE(QByteArray::fromStdString(dictionary->path()), places.value(expected));
     QVERIFY(dictionary->contains("ISPITIVAC"));
 }
 

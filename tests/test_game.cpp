@@ -283,7 +283,14 @@ void TestGame::failedDrawLeavesTheGame()
     g.observer.clear();
 
     g.random.queuePick(8, Game::minWordLength, slotCount);
-    QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, g.game.newGame());
+    // Refused by the game itself, not left to the source's draw.
+    try {
+        g.game.newGame();
+        QFAIL("a length without a word was drawn from");
+    } catch (const kodrevina::WordSourceError &error) {
+        QCOMPARE(error.reason(), kodrevina::WordSourceError::Reason::noWord);
+        QCOMPARE(error.table(), 8);
+    }
 
     QCOMPARE(g.game.phase(), Phase::answering);
     QCOMPARE(joined(g.game.letters()), joined(letters));

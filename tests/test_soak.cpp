@@ -10,7 +10,6 @@
 #include "form1.h"
 #include "game.h"
 #include "open_for_test.h"
-#include "word_reader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -188,9 +187,10 @@ void TestSoak::manyRoundsWithTheBestWords()
         event->accessibleInterface();
     });
 
+    kodrevina::Dictionary &words = *dictionary;
     Form1 form(std::move(dictionary), std::make_unique<kodrevina::ClockRandom>(20261224u));
     form.startUp();
-    form.prepareBestWords([] { return kodrevina::readDictionaryWords(QStringLiteral(KODREVINA_DICTIONARY_PATH)); });
+    form.prepareSolver([&words] { return words.makeSolver(); });
     QWindow *window = form.windowHandle();
     long atWarm = -1;
     for (int round = 0; round < rounds; ++round) {

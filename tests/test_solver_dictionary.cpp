@@ -1,17 +1,15 @@
-// The words the solver is built from: read from dictionary files with odd rows, off the
-// window's thread, and from the shipped dictionary, where the solver's answers must agree
-// with a plain count over the words read row by row.
+// The words the solver is built from: the dictionary's words as read for the game, from
+// files with odd rows, off the window's thread, and from the shipped dictionary, where the
+// solver's answers must agree with a plain count over the words read row by row.
 
-#include "sql_fixture.h"
+#include "dictionary.h"
 #include "dictionary_writer.h"
+#include "open_for_test.h"
 #include "solved_words.h"
 #include "solver.h"
-#include "word_reader.h"
+#include "sql_fixture.h"
 #include "word_source.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,13 +25,39 @@ namespace {
 using testing::listed;
 using testing::Rows;
 
-QStringList sorted(const std::vector<std::string> &words)
+// Every word the solver holds, in order: the letters A-Z twelve times each make them all.
+QStringList everyWord(const Solver &solver)
 {
-    QStringList result;
-    for (const std::string &word : words)
-        result << QString::fromStdString(word);
+    std::string letters;
+    for (char ch = 'A'; ch <= 'Z'; ++ch)
+        letters += std::string(12, ch);
+    QStringList result = listed(solver.solve(letters));
     result.sort();
     return result;
+}
+
+// The solver made from the dictionary file's words; nullptr when the file cannot be read.
+std::shared_ptr<const Solver> solverOf(const QString &file)
+{
+    QString problem;
+    const auto dictionary = testing::openFile(file, &problem);
+    if (!dictionary) {
+        qWarning() << problem;
+        return nullptr;
+    }
+    return dictionary->makeSolver();
+}
+
+// A word in each table a game draws from, which a file needs to open.
+const testing::Rows drawnTables = {{8, "abecedar"}, {9, "ispitivac"}, {10, "raskrsnica"}, {11, "dozvoljenje"},
+                                   {12, "prelistavati"}};
+const QStringList drawnWords = {"ABECEDAR", "DOZVOLJENJE", "ISPITIVAC", "PRELISTAVATI", "RASKRSNICA"};
+
+QStringList withDrawn(QStringList words)
+{
+    words += drawnWords;
+    words.sort();
+    return words;
 }
 
 const QList<int> allTables = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -66,40 +90,32 @@ private:
 void TestSolverDictionary::readsRows_data()
 {
     QTest::addColumn<QList<int>>("tables");
-    QTest::addColumn<QString>("column");
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QStringList>("expected");
 
-    // Rows as stored, repeats and all; those of another length than their table's are not
-    // words a lookup finds, and a NULL is no row.
+    // Upper-cased and each once; rows of another length than their table's are not words a
+    // lookup finds, and a NULL is no row.
     QTest::newRow("mixed case, repeats, other lengths, NULL")
-        << allTables << "Reci"
-        << Rows{{4, "kuca"}, {4, "KUCA"}, {4, "kuca"}, {4, "abc"}, {5, "kuca"},
-                                           {5, QVariant()}, {2, "na"}, {12, "prelistavati"}}
-        << QStringList{"KUCA", "kuca", "kuca", "na", "prelistavati"};
+        << allTables
+        << Rows{{4, "kuca"}, {4, "KUCA"}, {4, "kuca"}, {4, "abc"}, {5, "kuca"}, {5, QVariant()}, {2, "na"}}
+        << withDrawn({"KUCA", "NA"});
     // A row holding a line break is no word, and must not turn into two words of the
     // table's length either.
     QTest::newRow("line break in a row")
-        << allTables << "Reci"
-        << Rows{{4, "kuca\nvoda"}, {4, "reka"}, {9, "kuca\nvoda"}}
-        << QStringList{"reka"};
-    QTest::newRow("only tables 8 to 12") << QList<int>{8, 9, 10, 11, 12} << "Reci"
-                                         << Rows{{8, "abecedar"}, {12, "prelistavati"}}
-                                         << QStringList{"abecedar", "prelistavati"};
-    QTest::newRow("tables without Reci hold no words") << allTables << "Rec"
-                                                       << Rows{{8, "abecedar"}}
-                                                       << QStringList{};
+        << allTables << Rows{{4, "kuca\nvoda"}, {4, "reka"}, {9, "kuca\nvoda"}} << withDrawn({"REKA"});
+    QTest::newRow("only tables 8 to 12") << QList<int>{8, 9, 10, 11, 12} << Rows{} << withDrawn({});
 }
 
 void TestSolverDictionary::readsRows()
 {
     QFETCH(QList<int>, tables);
-    QFETCH(QString, column);
     QFETCH(Rows, rows);
     QFETCH(QStringList, expected);
     const QString file = path(QStringLiteral("words.mdb"));
-    testing::writeForeignFile(file, rows, tables, column);
-    QCOMPARE(sorted(kodrevina::readDictionaryWords(file)), expected);
+    testing::writeForeignFile(file, drawnTables + rows, tables);
+    const auto solver = solverOf(file);
+    QVERIFY(solver);
+    QCOMPARE(everyWord(*solver), expected);
 }
 
 void TestSolverDictionary::readsOurWritersFile()
@@ -108,24 +124,27 @@ void TestSolverDictionary::readsOurWritersFile()
     const QStringList words = {"na", "kuca", "Kuca", "abecedar", "ispitivac", "raskrsnica", "dozvoljenje",
                                "prelistavati"};
     QVERIFY(!kodrevina::DictionaryWriter::write(file, words));
-    QStringList expected = words;
-    expected.sort();
-    QCOMPARE(sorted(kodrevina::readDictionaryWords(file)), expected);
+    const auto solver = solverOf(file);
+    QVERIFY(solver);
+    QCOMPARE(everyWord(*solver), withDrawn({"KUCA", "NA"}));
 }
 
 void TestSolverDictionary::unreadableFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // written as the file; none for a missing one
-    QTest::newRow("missing file") << "missing.mdb" << QByteArray();
-    QTest::newRow("folder") << "folder" << QByteArray();
-    QTest::newRow("not a database") << "text.mdb" << QByteArray("These are not the words you are looking for.\n");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "missing.mdb" << QByteArray() << "datoteka ne postoji";
+    QTest::newRow("folder") << "folder" << QByteArray() << "to je folder";
+    QTest::newRow("not a database") << "text.mdb" << QByteArray("These are not the words you are looking for.\n")
+                                    << "nije recnik";
 }
 
 void TestSolverDictionary::unreadableFiles()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     const QString file = path(name);
     if (name == QLatin1String("folder"))
         QVERIFY(QDir(dir_->path()).mkdir(name));
@@ -134,30 +153,35 @@ void TestSolverDictionary::unreadableFiles()
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(content);
     }
-    const QStringList connections = QSqlDatabase::connectionNames();
+    const auto dictionary = kodrevina::Dictionary::open(QFile::encodeName(file).toStdString());
     try {
-        kodrevina::readDictionaryWords(file);
+        dictionary->makeSolver();
         QFAIL("the file was read");
     } catch (const kodrevina::WordSourceError &error) {
-        QVERIFY2(QString::fromUtf8(error.what()).startsWith(QLatin1String("Reci iz recnika ne mogu da se procitaju.")), error.what());
+        const QString message = testing::messageOf(error);
+        QVERIFY2(message.contains(reason), qPrintable(message));
     }
-    // No connection is left behind, nor a file where there was none.
-    QCOMPARE(QSqlDatabase::connectionNames(), connections);
+    // No file where there was none.
     QCOMPARE(QFileInfo::exists(file), name != QLatin1String("missing.mdb"));
 }
 
 void TestSolverDictionary::readsOffTheWindowThread()
 {
+    // The solver made on another thread while this one draws and looks up.
     const QString file = path(QStringLiteral("kodrevina.mdb"));
     QVERIFY(!kodrevina::DictionaryWriter::write(file, {"kuca", "abecedar", "ispitivac", "raskrsnica",
                                                        "dozvoljenje", "prelistavati"}));
-    const QStringList connections = QSqlDatabase::connectionNames();
-    const std::vector<std::string> here = kodrevina::readDictionaryWords(file);
-    std::vector<std::string> there;
-    std::thread reader([&] { there = kodrevina::readDictionaryWords(file); });
-    reader.join();
-    QCOMPARE(sorted(there), sorted(here));
-    QCOMPARE(QSqlDatabase::connectionNames(), connections);
+    QString problem;
+    const auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    std::shared_ptr<const Solver> there;
+    std::thread maker([&] { there = dictionary->makeSolver(); });
+    for (int n = 8; n <= 12; ++n)
+        QCOMPARE(dictionary->count(n), 1);
+    QVERIFY(dictionary->contains("KUCA"));
+    maker.join();
+    QVERIFY(there);
+    QCOMPARE(everyWord(*there), withDrawn({"KUCA"}));
 }
 
 void TestSolverDictionary::agreesWithPlainCount_data()
@@ -178,24 +202,20 @@ void TestSolverDictionary::agreesWithPlainCount()
     // upper-cased, of the table's length, made of A-Z only.
     static const std::set<std::string> words = [] {
         std::set<std::string> all;
-        const QString name = QStringLiteral("plain-count");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-            db.setDatabaseName(QStringLiteral(KODREVINA_DICTIONARY_PATH));
-            if (!db.open())
-                qFatal("cannot open the shipped dictionary");
+        try {
+            auto db = kodrevina::sqlite::Connection::create(KODREVINA_DICTIONARY_PATH);
             for (int n = 2; n <= 12; ++n) {
-                QSqlQuery query(QStringLiteral("SELECT upper(Reci) FROM \"%1\"").arg(n), db);
-                while (query.next()) {
-                    const std::string word = query.value(0).toString().toStdString();
+                auto query = db.prepare("SELECT upper(Reci) FROM \"" + std::to_string(n) + '"');
+                while (query.step()) {
+                    const std::string word(query.text(0));
                     if (static_cast<int>(word.size()) == n
                         && std::all_of(word.begin(), word.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
                         all.insert(word);
                 }
             }
+        } catch (const kodrevina::sqlite::Error &error) {
+            qFatal("cannot read the shipped dictionary: %s", error.what());
         }
-        QSqlDatabase::removeDatabase(name);
         return all;
     }();
     QVERIFY(words.size() > 100000);
@@ -222,8 +242,9 @@ void TestSolverDictionary::agreesWithPlainCount()
     for (const std::string &word : expected)
         wanted << QString::fromStdString(word);
 
-    static const Solver solver(kodrevina::readDictionaryWords(QStringLiteral(KODREVINA_DICTIONARY_PATH)));
-    QCOMPARE(listed(solver.solve(letters.toStdString())), wanted);
+    static const std::shared_ptr<const Solver> solver = solverOf(QStringLiteral(KODREVINA_DICTIONARY_PATH));
+    QVERIFY(solver);
+    QCOMPARE(listed(solver->solve(letters.toStdString())), wanted);
 }
 
 QTEST_GUILESS_MAIN(TestSolverDictionary)

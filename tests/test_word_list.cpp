@@ -14,7 +14,7 @@
 namespace {
 
 // The one place this test asks the dictionary, as the game does: in capitals.
-bool accepted(kodrevina::SqlDictionary &dictionary, const QString &word)
+bool accepted(kodrevina::Dictionary &dictionary, const QString &word)
 {
     return dictionary.contains(word.toUpper().toStdString());
 }
@@ -66,7 +66,7 @@ private slots:
     void noIjekavianBesideItsTwin();
 
 private:
-    std::unique_ptr<kodrevina::SqlDictionary> dictionary_;
+    std::unique_ptr<kodrevina::Dictionary> dictionary_;
 };
 
 void TestWordList::acceptsBaseForms()

@@ -10,7 +10,8 @@
 // or the words cannot be written.
 
 #include "dictionary_writer.h"
-#include "sql_dictionary.h"
+#include "messages.h"
+#include "schema.h"
 #include "wordlist.h"
 
 #include <QCommandLineParser>
@@ -29,7 +30,6 @@
 #include <vector>
 
 using kodrevina::DictionaryWriter;
-using kodrevina::SqlDictionary;
 namespace wordlist = kodrevina::wordlist;
 
 namespace {
@@ -232,15 +232,16 @@ int main(int argc, char *argv[])
     const DictionaryWriter::Counts counts = DictionaryWriter::counts(list.tables);
     QStringList missing;
     // The game refuses a file in which a table it draws from holds no word.
-    for (int n = SqlDictionary::firstDrawLength; n <= SqlDictionary::lastDrawLength; ++n) {
+    for (int n = kodrevina::schema::firstDrawLength; n <= kodrevina::schema::lastLength; ++n) {
         if (counts[static_cast<std::size_t>(n)] == 0)
             missing << QString::number(n);
     }
     if (!missing.isEmpty()) {
         err << program << ": " << shownInput << " holds no word of " << missing.join(QStringLiteral(", "))
-            << " letters, and the game draws from each of tables " << SqlDictionary::firstDrawLength << " to "
-            << SqlDictionary::lastDrawLength << ": it would refuse the file (\"" << kodrevina::noWordReason(missing.first().toInt())
-            << "\"); " << shownOutput << " not written\n";
+            << " letters, and the game draws from each of tables " << kodrevina::schema::firstDrawLength << " to "
+            << kodrevina::schema::lastLength << ": it would refuse the file (\""
+            << kodrevina::dictionaryReason(kodrevina::WordSourceError::Reason::noWord, missing.first().toInt()) << "\"); "
+            << shownOutput << " not written\n";
         return 1;
     }
     err.flush();

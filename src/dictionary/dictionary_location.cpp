@@ -47,12 +47,7 @@ QByteArray shownPath(const QByteArray &path)
 
 [[noreturn]] void throwLoop(const QByteArray &path)
 {
-    throw WordSourceError(WordSourceError::Kind::failed,
-                          QStringLiteral("Recnik \"%1\" ne moze da se koristi: to je petlja simbolickih veza (ili ih je "
-                                         "previse u nizu).")
-                              .arg(QFile::decodeName(shownPath(path)))
-                              .toStdString(),
-                          std::strerror(ELOOP));
+    throw WordSourceError(WordSourceError::Reason::linkLoop, shownPath(path).toStdString(), 0, std::strerror(ELOOP));
 }
 
 QByteArray findChosen(const QByteArray &chosen)
@@ -64,9 +59,7 @@ QByteArray findChosen(const QByteArray &chosen)
         // Whatever else keeps the file from being looked at (a folder that may not be
         // searched, a name too long) opening tells with its own reason.
         if (errno == ENOENT || errno == ENOTDIR)
-            throw WordSourceError(
-                WordSourceError::Kind::missing,
-                QStringLiteral("Recnik \"%1\" nije pronadjen.").arg(QFile::decodeName(shownPath(chosen))).toStdString());
+            throw WordSourceError(WordSourceError::Reason::notFound, shownPath(chosen).toStdString());
     }
     return chosen;
 }
@@ -163,28 +156,20 @@ QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &cho
             return candidate;
         }
     }
-    // A list of thousands of places would make a message nobody reads: the first few, and how
-    // many more.
-    constexpr qsizetype shownPlaces = 10;
-    QStringList places;
-    for (const QByteArray &candidate : candidates.mid(0, shownPlaces))
-        places << QStringLiteral("  ") + QFile::decodeName(candidate);
-    if (const qsizetype more = candidates.size() - shownPlaces; more > 0)
-        places << QStringLiteral("  ... i jos %1 %2.")
-                      .arg(more)
-                      .arg(more % 10 == 1 && more % 100 != 11 ? QStringLiteral("mesto") : QStringLiteral("mesta"));
-    throw WordSourceError(WordSourceError::Kind::missing,
-                          QStringLiteral("Recnik %1 nije pronadjen. Trazen je na ovim mestima:\n%2")
-                              .arg(QString::fromLatin1(dictionaryFileName), places.join(QLatin1Char('\n')))
-                              .toStdString());
+    std::vector<std::string> places;
+    for (const QByteArray &candidate : candidates)
+        places.push_back(candidate.toStdString());
+    throw WordSourceError(WordSourceError::Reason::notFoundAnywhere, dictionaryFileName).withPlaces(std::move(places));
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile)
+std::unique_ptr<Dictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile)
 {
-    return SqlDictionary::openEncoded(findDictionary(programFolder, chosenFile));
+    std::unique_ptr<Dictionary> dictionary = Dictionary::open(findDictionary(programFolder, chosenFile).toStdString());
+    dictionary->waitOpened();
+    return dictionary;
 }
 
-std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile)
+std::unique_ptr<Dictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile)
 {
     return openDictionary(QFile::encodeName(programFolder), chosenFile);
 }

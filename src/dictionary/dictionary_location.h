@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql_dictionary.h"
+#include "dictionary.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -39,11 +39,12 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder);
 // gave them.
 QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
 
-// Opens the file findDictionary() finds, which must then be a usable dictionary. Throws
+// Opens the file findDictionary() finds, which must then be a usable dictionary, and waits
+// until it is read and checked. Throws
 // WordSourceError: missing as findDictionary() does, failed when the file is there but
 // unusable.
-std::unique_ptr<SqlDictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
+std::unique_ptr<Dictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
 // The same with the folder as text.
-std::unique_ptr<SqlDictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile = {});
+std::unique_ptr<Dictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile = {});
 
 } // namespace kodrevina

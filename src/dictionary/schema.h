@@ -5,6 +5,7 @@
 #include <QLatin1Char>
 #include <QString>
 
+#include <string>
 #include <string_view>
 
 namespace kodrevina::schema {
@@ -15,9 +16,10 @@ namespace kodrevina::schema {
 // length() and GLOB read text only as far as a NUL, while the program is handed all of it,
 // so text with a NUL inside is passed over by name. (An index made before that term was
 // added still serves: the condition holds all of its terms.)
-inline const QString drawable = QStringLiteral(
+inline constexpr char drawableCondition[] =
     "typeof(Reci) = 'text' AND length(Reci) BETWEEN 1 AND 12 AND Reci NOT GLOB '*[^A-Za-z]*'"
-    " AND instr(Reci, char(0)) = 0");
+    " AND instr(Reci, char(0)) = 0";
+inline const QString drawable = QString::fromLatin1(drawableCondition);
 
 // The same condition for the bytes of a text value read into memory: 1 to 12 of them, each a
 // letter A-Z in either case (which leaves no room for a NUL or any other character).
@@ -35,5 +37,11 @@ inline bool isDrawableText(std::string_view text)
 // Tables are named by the word length. Their names only ever come from a length the
 // program computed, never from text.
 inline QString tableName(int length) { return QLatin1Char('"') + QString::number(length) + QLatin1Char('"'); }
+inline std::string quotedTable(int length) { return '"' + std::to_string(length) + '"'; }
+
+// The tables a dictionary may have, and those a game draws from.
+inline constexpr int firstLength = 2;
+inline constexpr int lastLength = 12;
+inline constexpr int firstDrawLength = 8;
 
 } // namespace kodrevina::schema

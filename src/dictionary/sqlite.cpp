@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -200,22 +202,33 @@ Connection Connection::createOn(int fd)
 
 Connection Connection::fromImage(std::vector<unsigned char> image)
 {
+    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(image.size());
+    std::copy(image.begin(), image.end(), bytes.get());
+    return fromImage(std::move(bytes), image.size());
+}
+
+Connection Connection::fromImage(std::unique_ptr<unsigned char[]> bytes, std::size_t size)
+{
     sqlite3 *db = nullptr;
     const int code = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | commonFlags, nullptr);
     Connection connection(db);
     if (code != SQLITE_OK)
         connection.fail(code);
+    // An empty file is an empty database, as SQLite reads one: nothing to load.
+    if (size == 0)
+        return connection;
     // SQLite's memory database has no write-ahead log, and refuses a file that says it uses
     // one: read as a file without one, the image holds what the file itself holds.
     constexpr std::size_t headerSize = 100;
-    if (image.size() >= headerSize && image[18] == 2 && image[19] == 2)
-        image[18] = image[19] = 1;
-    connection.image_ = std::make_unique<std::vector<unsigned char>>(std::move(image));
-    std::vector<unsigned char> &bytes = *connection.image_;
-    const auto size = static_cast<sqlite3_int64>(bytes.size());
-    const int loaded = sqlite3_deserialize(db, "main", bytes.data(), size, size, SQLITE_DESERIALIZE_READONLY);
+    if (size >= headerSize && bytes[18] == 2 && bytes[19] == 2)
+        bytes[18] = bytes[19] = 1;
+    connection.image_ = std::move(bytes);
+    const auto length = static_cast<sqlite3_int64>(size);
+    const int loaded = sqlite3_deserialize(db, "main", connection.image_.get(), length, length, SQLITE_DESERIALIZE_READONLY);
     if (loaded != SQLITE_OK)
         connection.fail(loaded);
+    // Pages are read where they lie in the image rather than copied into SQLite's cache.
+    connection.exec("PRAGMA mmap_size = " + std::to_string(length));
     return connection;
 }
 
@@ -261,6 +274,13 @@ Statement Connection::prepare(std::string_view sql)
     if (!statement)
         throw Error(SQLITE_MISUSE, "no statement in \"" + std::string(sql) + "\"");
     return Statement(db_, statement);
+}
+
+void Connection::flushCache()
+{
+    const int code = sqlite3_db_cacheflush(db_);
+    if (code != SQLITE_OK)
+        fail(code);
 }
 
 void Connection::stopWhen(const std::atomic<bool> *flag)

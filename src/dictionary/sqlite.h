@@ -77,6 +77,8 @@ public:
     // no file has. Nothing can be made beside it, so the caller turns the journal off
     // before the first write (which fails until then).
     static Connection createOn(int fd);
+    // The same for size bytes held in memory of the caller's (new unsigned char[]).
+    static Connection fromImage(std::unique_ptr<unsigned char[]> bytes, std::size_t size);
 
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
@@ -85,6 +87,8 @@ public:
     // Runs statements that return no rows the caller wants.
     void exec(const std::string &sql);
     Statement prepare(std::string_view sql);
+    // Writes the changes of the open transaction out of the cache into the file (or the WAL).
+    void flushCache();
 
     // From now on a query running on this connection stops (Error with interrupted()) soon
     // after *flag becomes true; nullptr lets queries run to their end.
@@ -95,7 +99,7 @@ private:
     [[noreturn]] void fail(int code) const;
 
     sqlite3 *db_ = nullptr;
-    std::unique_ptr<std::vector<unsigned char>> image_;
+    std::unique_ptr<unsigned char[]> image_;
     const std::atomic<bool> *stop_ = nullptr;
 };
 

@@ -46,6 +46,9 @@ void Game::newGame(RandomSource &draw)
     // The draw comes first: a dictionary that fails leaves the game as it was.
     const int n = getRandom(draw, minWordLength, slotCount);
     const int count = words_.count(n);
+    // No word of the length is no game: said here, whatever the source does with a draw.
+    if (count <= 0)
+        throw WordSourceError(WordSourceError::Reason::noWord, {}, n);
     const int k = getRandom(draw, 0, count - 1);
     std::string word = words_.wordAt(n, k);
 

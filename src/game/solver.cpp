@@ -126,11 +126,15 @@ void radixSort(std::vector<std::uint64_t> &values, int lowBit, std::vector<std::
 
 } // namespace
 
-Solver::Solver(const std::vector<std::string> &rows)
+Solver::Solver(const std::vector<std::string> &rows) { build(rows); }
+
+Solver::Solver(std::span<const std::string_view> rows) { build(rows); }
+
+template <typename Rows> void Solver::build(const Rows &rows)
 {
     std::vector<WordKey> keys;
     keys.reserve(rows.size());
-    for (const std::string &row : rows) {
+    for (const std::string_view row : rows) {
         if (const WordKey key = keyOf(row))
             keys.push_back(key);
     }

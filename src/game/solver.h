@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // Takes the rows as they are stored: upper-cases them, drops repeats, and leaves out
     // rows that are empty, longer than twelve, or hold anything but the letters A-Z and a-z.
     explicit Solver(const std::vector<std::string> &rows);
+    // The same for rows held elsewhere (a dictionary's words in memory).
+    explicit Solver(std::span<const std::string_view> rows);
 
     // The words the letters make, upper-cased, longest first, then in alphabetical order.
     // Characters other than A-Z and a-z in the letters (a full stop) are passed over; small
@@ -52,6 +55,8 @@ public:
     std::size_t bytesHeld() const;
 
 private:
+    template <typename Rows> void build(const Rows &rows);
+
     static constexpr int commonLetters = 13;
     static constexpr int restBits = 26 - commonLetters;
 

@@ -1,5 +1,6 @@
 #include "best_words_command.h"
 
+#include "messages.h"
 #include "slots.h"
 #include "solver.h"
 #include "word_source.h"
@@ -46,7 +47,7 @@ QString escaped(const QString &text)
 
 } // namespace
 
-int printBestWords(const QString &letters, const std::function<std::vector<std::string>()> &readWords,
+int printBestWords(const QString &letters, const std::function<std::shared_ptr<const Solver>()> &makeSolver,
                    QTextStream &out, QTextStream &err)
 {
     // Checked before upper-casing, which makes A-Z of letters that are none of them (i, ss, ff).
@@ -58,18 +59,17 @@ int printBestWords(const QString &letters, const std::function<std::vector<std::
         err.flush();
         return 2;
     }
-    std::vector<std::string> words;
+    std::shared_ptr<const Solver> solver;
     try {
-        words = readWords();
+        solver = makeSolver();
     } catch (const WordSourceError &error) {
-        err << QString::fromStdString(error.what()) << '\n';
+        err << dictionaryMessage(error) << '\n';
         if (!error.detail().empty())
             err << QString::fromStdString(error.detail()) << '\n';
         err.flush();
         return 1;
     }
-    const Solver solver(words);
-    for (const std::string_view word : solver.solve(letters.toUpper().toStdString()))
+    for (const std::string_view word : solver->solve(letters.toUpper().toStdString()))
         out << QLatin1String(word.data(), static_cast<qsizetype>(word.size())) << '\n';
     // A list cut short is no list: a full disk or a closed pipe is a failure.
     out.flush();

@@ -5,6 +5,7 @@
 #include "button_label.h"
 #include "rules_window.h"
 #include "time_bar.h"
+#include "messages.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
-#include <QtConcurrent>
 
 #include <cstdio>
 
@@ -110,13 +110,13 @@ Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrev
     txtNajduza->installEventFilter(this);
     connect(windowShortcut(this, "shortcutPravila", {QKeySequence(Qt::Key_F1)}), &QShortcut::activated, this,
             &Form1::showRules);
-    connect(&preparing_, &QFutureWatcher<Prepared>::finished, this, &Form1::bestWordsReady);
 }
 
 Form1::~Form1()
 {
-    // The words' reading holds nothing of the window's; it is waited for, not cut short.
-    preparing_.waitForFinished();
+    // The solver's making holds nothing of the window's; it is waited for, not cut short.
+    if (preparing_.joinable())
+        preparing_.join();
     // The controls call into the game to the last (the answer box asks its validator as it
     // loses the focus), so they go while the game still exists.
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
@@ -158,7 +158,7 @@ template <typename Action> void Form1::play(Action action)
 
 void Form1::reportFailure(const kodrevina::WordSourceError &error, QWidget *parent)
 {
-    const QString message = QString::fromStdString(error.what());
+    const QString message = kodrevina::dictionaryMessage(error);
     std::fprintf(stderr, "%s\n", qPrintable(message));
     if (!error.detail().empty())
         qCCritical(lcWindow).noquote() << QString::fromStdString(error.detail());
@@ -214,23 +214,40 @@ void Form1::infoTimer_Timer() { play([this] { game_->clearMessage(); }); }
 
 void Form1::txtNajduza_Click() { showBestWords(); }
 
-void Form1::prepareBestWords(WordsReader readWords)
+void Form1::prepareSolver(SolverMaker makeSolver)
 {
-    preparing_.setFuture(QtConcurrent::run([readWords = std::move(readWords)] {
-        Prepared prepared;
-        try {
-            prepared.solver = std::make_shared<const kodrevina::Solver>(readWords());
-        } catch (const kodrevina::WordSourceError &error) {
-            prepared.failure = QString::fromStdString(error.what());
-            qCWarning(lcWindow).noquote() << prepared.failure << QString::fromStdString(error.detail());
-        }
-        return prepared;
-    }));
+    makeSolver_ = std::move(makeSolver);
+    if (game_->roundOver())
+        startPreparing();
 }
 
-void Form1::bestWordsReady()
+void Form1::prepareBestWords(WordsReader readWords)
 {
-    prepared_ = preparing_.result();
+    prepareSolver([readWords = std::move(readWords)] { return std::make_shared<const kodrevina::Solver>(readWords()); });
+    startPreparing();
+}
+
+void Form1::startPreparing()
+{
+    if (!makeSolver_ || preparing_.joinable())
+        return;
+    preparing_ = std::thread([this, make = makeSolver_] {
+        Prepared prepared;
+        try {
+            prepared.solver = make();
+        } catch (const kodrevina::WordSourceError &error) {
+            prepared.failure = kodrevina::dictionaryMessage(error);
+            qCWarning(lcWindow).noquote() << prepared.failure << QString::fromStdString(error.detail());
+        }
+        // The window waits for this thread before it goes, so it is there to take the result.
+        QMetaObject::invokeMethod(this, [this, prepared = std::move(prepared)] { bestWordsReady(prepared); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void Form1::bestWordsReady(const Prepared &prepared)
+{
+    prepared_ = prepared;
     if (najduzeReci && najduzeReci->isVisible())
         showBestWords();
 }
@@ -240,6 +257,7 @@ void Form1::showBestWords()
     // The game closes the round before the list can show a word of it.
     if (!game_->closeRound())
         return;
+    startPreparing();
     if (!najduzeReci)
         najduzeReci = new BestWordsWindow(this);
     if (prepared_.solver)
@@ -312,6 +330,8 @@ void Form1::gameChanged(Change changes)
             Vreme.start();
         else
             Vreme.stop();
+        if (game.roundOver())
+            startPreparing();
         txtNajduza->setToolTip(game.roundOver() ? QStringLiteral("Najduze reci od ovih slova: klik ili F2. Tada je "
                                                                  "runda zavrsena: poeni ostaju, nova rec se ne ocenjuje.")
                                                 : QString());

@@ -4,7 +4,6 @@
 #include "game.h"
 #include "round_of_the_day.h"
 
-#include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class BestWordsWindow;
@@ -44,8 +44,12 @@ public:
     // The date of the round on the board when it is the round of the day.
     const std::optional<kodrevina::RoundDate> &roundOfTheDay() const { return roundOfTheDay_; }
 
-    // Reads the words for the best words of a round on another thread, so the window stays
-    // responsive; a player who asks before they are ready sees them once they are.
+    // Makes the solver for the best words of a round on another thread, so the window stays
+    // responsive: once the first round is over, or when the player first asks. A player who
+    // asks before it is ready sees the words once they are.
+    using SolverMaker = std::function<std::shared_ptr<const kodrevina::Solver>()>;
+    void prepareSolver(SolverMaker makeSolver);
+    // The same from the words themselves, read and made at once.
     using WordsReader = std::function<std::vector<std::string>()>;
     void prepareBestWords(WordsReader readWords);
 
@@ -74,7 +78,7 @@ private:
     void showBestWords();
     // F1: the rules.
     void showRules();
-    void bestWordsReady();
+    void startPreparing();
 
     // The first game: the round of the day when one was asked for, else an ordinary one.
     void drawFirstGame();
@@ -99,7 +103,9 @@ private:
         std::shared_ptr<const kodrevina::Solver> solver;
         QString failure;
     };
-    QFutureWatcher<Prepared> preparing_;
+    void bestWordsReady(const Prepared &prepared);
+    SolverMaker makeSolver_;
+    std::thread preparing_;
     Prepared prepared_;
 
     bool failed_ = false;

@@ -1,15 +1,12 @@
 #include "best_words_command.h"
 #include "dictionary_location.h"
 #include "form1.h"
-#include "opening_dictionary.h"
 #include "run_game.h"
 #include "startup_probe.h"
-#include "word_reader.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDate>
-#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -221,7 +218,7 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         const int status = kodrevina::printBestWords(parser.value(options.best), [&] {
             const auto dictionary = kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary);
-            return kodrevina::readDictionaryWords(dictionary->path());
+            return dictionary->makeSolver();
         }, out, err);
         if (status == 2)
             std::fprintf(stderr, "\n%s", qPrintable(parser.helpText()));
@@ -231,24 +228,22 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
-    // The dictionary is opened and checked on another thread while the window is built, and
-    // before the window shows: a file that cannot be played with is reported, and the
-    // program ends.
-    QByteArray file;
+    // The dictionary is read and checked on a thread of its own while the window is built,
+    // and before the window shows: a file that cannot be played with is reported, and the
+    // program ends. The thread goes on to read the words, those of the first draw first.
+    std::unique_ptr<kodrevina::Dictionary> words;
     try {
-        file = kodrevina::findDictionary(kodrevina::programFolder(), chosenDictionary);
+        words = kodrevina::Dictionary::open(kodrevina::findDictionary(kodrevina::programFolder(), chosenDictionary).toStdString());
     } catch (const kodrevina::WordSourceError &error) {
         Form1::reportFailure(error);
         return 1;
     }
-    auto words = std::make_unique<kodrevina::OpeningDictionary>(file);
-    kodrevina::OpeningDictionary &opening = *words;
-    const QString path = QFile::decodeName(file);
+    kodrevina::Dictionary &opening = *words;
     return kodrevina::runGame(
         std::move(words), std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()),
-        [path] { return kodrevina::readDictionaryWords(path); },
+        [&opening] { return opening.makeSolver(); },
         [&opening] {
-            opening.wait();
+            opening.waitOpened();
             kodrevina::startupProbe::mark("dictionary opened");
         },
         roundOfTheDay(parser, options).date);

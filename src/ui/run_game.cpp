@@ -10,7 +10,7 @@
 namespace kodrevina {
 
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::vector<std::string>()> allWords, const std::function<void()> &beforeShowing,
+            std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing,
             const std::optional<RoundDate> &roundOfTheDay)
 {
     std::optional<WordSourceError> failure;
@@ -30,8 +30,8 @@ int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> ran
             startupProbe::mark("game drawn");
             // With kodrevina.startup on, logs when the frame showing the first game is painted.
             startupProbe::watch(&form);
-            if (allWords)
-                form.prepareBestWords(std::move(allWords));
+            if (makeSolver)
+                form.prepareSolver(std::move(makeSolver));
             return QApplication::exec();
         }
     }

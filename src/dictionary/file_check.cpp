@@ -1,0 +1,181 @@
+#include "file_check.h"
+
+#include "word_source.h"
+
+#include <cerrno>
+#include <cstring>
+#include <cstdint>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kodrevina::dictionary {
+
+namespace {
+
+using Reason = WordSourceError::Reason;
+
+[[noreturn]] void fail(Reason reason, const std::string &path, int error = 0)
+{
+    throw WordSourceError(reason, path, 0, error ? std::strerror(error) : std::string());
+}
+
+// Closes the descriptor however the checks end.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Opened so that a FIFO does not wait for a writer, a terminal does not become ours, and
+// the descriptor does not pass to a program started later.
+int openForReading(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }
+
+// The bytes SQLite locks in a database file (its unix locking): a program changing the file
+// holds a write lock on one of them, readers hold only read locks.
+constexpr off_t pendingByte = 0x40000000;
+constexpr off_t lockBytes = 2 + 510; // pending, reserved and the shared range
+// The byte of the shared-memory file that every connection to a WAL database keeps locked.
+constexpr off_t walConnectionByte = 128;
+
+// Whether another process holds a lock on the bytes that conflicts with one of kind type:
+// F_RDLCK asks for write locks only, F_WRLCK for any lock.
+bool lockedElsewhere(int fd, short type, off_t start, off_t length)
+{
+    struct flock probe {};
+    probe.l_type = type;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = start;
+    probe.l_len = length;
+    return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// The first bytes of a regular file beside the dictionary; empty when there is none.
+std::string leadingBytes(const std::string &path, std::size_t count)
+{
+    const Descriptor fd(openForReading(path));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    std::string bytes(count, '\0');
+    const ssize_t got = ::pread(fd.get(), bytes.data(), count, 0);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+// A rollback journal that starts with its header, left by a program that stopped while
+// changing the file: SQLite would put the file back from it before reading. (A journal
+// without that header, or an emptied one, holds nothing to put back.)
+bool isHotJournal(const std::string &journal)
+{
+    return leadingBytes(journal, 8) == std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+}
+
+// A write-ahead log with a valid header and at least one frame: changes that belong to the
+// database but are not in its file yet.
+bool walHoldsChanges(const std::string &wal)
+{
+    const std::string head = leadingBytes(wal, 33);
+    return head.size() == 33 && head.compare(0, 3, "\x37\x7f\x06", 3) == 0 && (head[3] == '\x82' || head[3] == '\x83');
+}
+
+unsigned bigEndian(const unsigned char *bytes, int count)
+{
+    unsigned value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// Whether the header of an SQLite file counts more pages than the file holds, the last one
+// cut short: SQLite would read the missing bytes as zeros. (A file short of a whole page or
+// more SQLite itself finds damaged.)
+bool cutInsideLastPage(const unsigned char *image, std::size_t size)
+{
+    constexpr std::size_t headerSize = 100;
+    if (size < headerSize || std::memcmp(image, "SQLite format 3", 16) != 0)
+        return false;
+    unsigned pageSize = bigEndian(image + 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const unsigned pages = bigEndian(image + 28, 4);
+    // The page count holds only when written with the change counter it was valid for.
+    const bool countValid = pages != 0 && bigEndian(image + 24, 4) == bigEndian(image + 92, 4);
+    if (!countValid || pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return false;
+    const std::size_t declared = std::size_t{pages} * pageSize;
+    return size < declared && size > declared - pageSize;
+}
+
+} // namespace
+
+FileImage readCheckedFile(const std::string &path)
+{
+    const Descriptor fd(openForReading(path));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            fail(Reason::vanished, path);
+        fail(Reason::unreadable, path, error);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        fail(Reason::unreadable, path, errno);
+    if (S_ISDIR(info.st_mode))
+        fail(Reason::folder, path);
+    // A pipe would block the read forever, a device would be read without end.
+    if (!S_ISREG(info.st_mode))
+        fail(Reason::notRegular, path);
+
+    // The file is read as it is, without SQLite's locking: the game refuses, as that locking
+    // would, a file that another program is writing, and one that a program left half-changed.
+    if (lockedElsewhere(fd.get(), F_RDLCK, pendingByte, lockBytes))
+        fail(Reason::busy, path);
+    if (isHotJournal(path + "-journal"))
+        throw WordSourceError(Reason::leftHalfChanged, path).withOther(path + "-journal");
+    unsigned char header[20] = {};
+    const bool walMode = ::pread(fd.get(), header, sizeof header, 0) == sizeof header
+                         && std::memcmp(header, "SQLite format 3", 16) == 0 && (header[18] == 2 || header[19] == 2);
+    if (walMode && walHoldsChanges(path + "-wal")) {
+        const Descriptor shm(openForReading(path + "-shm"));
+        if (shm.get() >= 0 && lockedElsewhere(shm.get(), F_WRLCK, walConnectionByte, 1))
+            fail(Reason::busy, path);
+        throw WordSourceError(Reason::leftHalfChanged, path).withOther(path + "-wal");
+    }
+
+    // Memory that is only written once, by the read: not cleared first.
+    FileImage image;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    try {
+        image.bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
+    } catch (const std::bad_alloc &) {
+        fail(Reason::unreadable, path, ENOMEM);
+    }
+    while (image.size < size) {
+        const ssize_t got = ::pread(fd.get(), image.bytes.get() + image.size, size - image.size, static_cast<off_t>(image.size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            fail(Reason::unreadable, path, errno);
+        if (got == 0)
+            break; // made shorter meanwhile: SQLite finds what is missing
+        image.size += static_cast<std::size_t>(got);
+    }
+    if (cutInsideLastPage(image.bytes.get(), image.size))
+        fail(Reason::truncated, path);
+    return image;
+}
+
+} // namespace kodrevina::dictionary

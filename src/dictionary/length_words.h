@@ -1,0 +1,58 @@
+#pragma once
+
+// The words of one length as the game holds them once read: one buffer of fixed-width
+// records that serves the draw, the lookups and the solver.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kodrevina::dictionary {
+
+class LengthWords {
+public:
+    class Builder;
+
+    LengthWords() = default;
+
+    int length() const { return length_; }
+    // The distinct drawable words, in SQLite's BINARY order of the stored text.
+    std::size_t count() const { return length_ == 0 ? 0 : draw_.size() / static_cast<std::size_t>(length_); }
+    // The word at k < count(), exactly as stored; valid as long as this object.
+    std::string_view wordAt(std::size_t k) const
+    {
+        return {draw_.data() + k * static_cast<std::size_t>(length_), static_cast<std::size_t>(length_)};
+    }
+    // Whether a row of this length (any value, as SQLite renders it as text) upper-cases
+    // (a-z only) to candidate exactly.
+    bool contains(std::string_view candidate) const;
+    // Bytes held by the buffers (their capacity).
+    std::size_t bytesHeld() const { return draw_.capacity() + upper_.capacity(); }
+
+private:
+    int length_ = 0;
+    std::string draw_;
+    // Whether the drawable words upper-cased are in order too, so that a lookup can search
+    // them. (So they are when a table's words are all in one letter case.)
+    bool drawSearchable_ = false;
+    // The other rows of the length upper-cased, distinct, in order: those that are no word to
+    // draw (a full stop inside, say), and the drawable ones when drawSearchable_ is false.
+    std::string upper_;
+};
+
+// Collects a table's rows as they are read, in whatever order they come.
+class LengthWords::Builder {
+public:
+    explicit Builder(int length) : length_(length) {}
+    // One row's value as text; isText: whether SQLite holds it as text (a number or a blob
+    // is never drawn, though it may be looked up).
+    void add(std::string_view value, bool isText);
+    LengthWords finish() &&;
+
+private:
+    int length_;
+    std::string draw_;
+    std::string upper_;
+};
+
+} // namespace kodrevina::dictionary

@@ -1,0 +1,65 @@
+#pragma once
+
+// The background reading of a dictionary file: its bytes read once and checked, then each
+// table read once into memory, on a thread of its own, while the program goes on.
+
+#include "length_words.h"
+#include "schema.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace kodrevina::dictionary {
+
+class WordLoader {
+public:
+    // Starts reading the file at path (bytes, as the file system spells them). Without a
+    // thread to spare, the reading happens at the first wait.
+    explicit WordLoader(std::string path);
+    // Stops the reading where it is and waits for the thread to end.
+    ~WordLoader();
+    WordLoader(const WordLoader &) = delete;
+    WordLoader &operator=(const WordLoader &) = delete;
+
+    // Waits until the file is read and checked; throws the WordSourceError that opening it
+    // threw, as often as it is called.
+    void waitOpened();
+    // Waits for the words of this length (2 to 12), which are read next unless they are
+    // being read already; throws what opening or reading that table threw. A length without
+    // a table has no words.
+    const LengthWords &wait(int length);
+
+    const std::string &path() const { return path_; }
+
+private:
+    struct Slot {
+        bool done = false;
+        LengthWords words;
+        std::exception_ptr error;
+    };
+
+    void run();
+    void load();
+    int nextLength(const std::array<bool, schema::lastLength + 1> &taken);
+    void finishOpening(std::exception_ptr error);
+    void runHereIfNoThread();
+
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool opened_ = false;
+    std::exception_ptr openingError_;
+    std::array<Slot, schema::lastLength + 1> slots_;
+    // The length a caller waits for, read next; 0 when none.
+    int wanted_ = 0;
+    std::atomic<bool> stopping_{false};
+    bool threadless_ = false;
+    std::thread thread_;
+};
+
+} // namespace kodrevina::dictionary

@@ -1,0 +1,19 @@
+#pragma once
+
+// Every text the player reads about a dictionary that cannot serve, in one place: the
+// dictionary says what is wrong, these say it to the player.
+
+#include "word_source.h"
+
+#include <QString>
+
+namespace kodrevina {
+
+// The whole message for the player, naming the file.
+QString dictionaryMessage(const WordSourceError &error);
+
+// The part after "cannot be used:" for a reason about a file (and a table), for tools that
+// quote what the game would say.
+QString dictionaryReason(WordSourceError::Reason reason, int table = 0, const QString &other = {});
+
+} // namespace kodrevina
