@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -115,7 +116,26 @@ private slots:
         std::error_code error;
         std::filesystem::copy_file(QFile::encodeName(text.fileName()).toStdString(), (odd + "/bad.mdb").toStdString(), error);
         QVERIFY2(!error, error.message().c_str());
+        const std::string good = QFile::encodeName(dir_.filePath(QStringLiteral("good.mdb"))).toStdString();
+        std::filesystem::copy_file(good, (odd + "/good.mdb").toStdString(), error);
+        QVERIFY2(!error, error.message().c_str());
+        // A dictionary at a path of 4,033 bytes, the longest SQLite's own names would not take.
+        const QByteArray file = "/good.mdb";
+        QByteArray deep = QFile::encodeName(dir_.path());
+        while (deep.size() + file.size() < 4033) {
+            const qsizetype left = 4033 - file.size() - deep.size() - 1;
+            const QByteArray folder(std::min<qsizetype>(200, std::max<qsizetype>(left, 1)), 'd');
+            deep += '/' + folder;
+            QVERIFY(::mkdir(deep.constData(), 0755) == 0);
+        }
+        QCOMPARE(deep.size() + file.size(), 4033);
+        std::filesystem::copy_file(good, (deep + file).toStdString(), error);
+        QVERIFY2(!error, error.message().c_str());
+        longPath_ = QFile::decodeName(deep.mid(QFile::encodeName(dir_.path()).size() + 1) + file);
     }
+
+    // Qt's own removal stops at the folder whose name is no UTF-8 and at the longest path.
+    void cleanupTestCase() { std::filesystem::remove_all(QFile::encodeName(dir_.path()).toStdString()); }
 
     void options_data()
     {
@@ -186,6 +206,12 @@ private slots:
         QTest::newRow("--dictionary in a folder named with bytes that are no UTF-8")
             << QStringList{"--dictionary", "@nu\\xff\\xfeX/bad.mdb"} << true << keepsRunning << ""
             << "bad.mdb\" ne moze da se koristi";
+        QTest::newRow("--best, the dictionary in a folder named with bytes that are no UTF-8")
+            << QStringList{"--dictionary", "@nu\\xff\\xfeX/good.mdb", "--best", "PRELISTAVATI"} << false << 0
+            << "PRELISTAVATI\n" << "";
+        QTest::newRow("--best, the dictionary at a path of 4,033 bytes")
+            << QStringList{"--dictionary", QLatin1Char('@') + longPath_, "--best", "PRELISTAVATI"} << false << 0
+            << "PRELISTAVATI\n" << "";
         QTest::newRow("--dictionary empty") << QStringList{"--dictionary", ""} << true << 2 << ""
                                             << "--dictionary trazi ime datoteke.\n\nUsage:";
         QTest::newRow("--dictionary twice")
@@ -234,6 +260,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
+    QString longPath_; // within dir_
 };
 
 QTEST_GUILESS_MAIN(CommandLineTest)
