@@ -1,6 +1,7 @@
 #include "dictionary_writer.h"
 
 #include "schema.h"
+#include "schema_check.h"
 #include "sqlite.h"
 
 #include <QDir>
@@ -366,18 +367,12 @@ std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
     try {
         // Read-only, honouring other programs' locks; nothing is made beside the file.
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
-        db.exec("SELECT count(*) FROM sqlite_master"); // reads the schema, or says why not
-        // table_xinfo also lists generated columns.
-        sqlite::Statement columns = db.prepare("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = 'Reci' COLLATE NOCASE");
-        for (int n = minLength; n <= maxLength; ++n) {
-            try {
-                columns.reset();
-                columns.bind(1, std::to_string(n));
-                if (columns.step())
-                    return std::nullopt;
-            } catch (const sqlite::Error &) {
-                continue; // a table this SQLite cannot read (a virtual table of a missing module)
-            }
+        // The game's own reading of the schema. A view or a virtual table named by a length
+        // is not one the game plays, but only a dictionary of some kind names its tables so.
+        for (const dictionary::LengthTable &table : dictionary::lengthTables(db)) {
+            if ((table.kind == dictionary::TableKind::table && table.hasReci) || table.kind == dictionary::TableKind::view
+                || table.kind == dictionary::TableKind::virtualTable)
+                return std::nullopt;
         }
     } catch (const sqlite::Error &error) {
         return QStringLiteral("it cannot be read as an SQLite database (%1)").arg(QString::fromStdString(error.what()));
