@@ -422,53 +422,13 @@ QString summary(const WordList &list, const DictionaryWriter::Counts &counts)
     return text;
 }
 
-namespace {
-
-// Writes the control and other invisible characters of characters as \x1b, \u200e or
-// \U000e0001, the others as they are.
-QString escapedCharacters(const QList<uint> &characters, qsizetype count)
-{
-    QString result;
-    for (qsizetype i = 0; i < count; ++i) {
-        const char32_t c = characters[i];
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            if (c < 0x100)
-                result += QStringLiteral("\\x%1").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
-            else if (c < 0x10000)
-                result += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
-            else
-                result += QStringLiteral("\\U%1").arg(static_cast<uint>(c), 8, 16, QLatin1Char('0'));
-            break;
-        default:
-            result += QString::fromUcs4(&c, 1);
-            break;
-        }
-    }
-    return result;
-}
-
-} // namespace
-
 QString shown(const QString &text)
 {
     const QList<uint> characters = QStringView(text).toUcs4();
-    QString result = escapedCharacters(characters, std::min(characters.size(), shownCharacters));
-    if (characters.size() > shownCharacters)
-        result += QStringLiteral("...");
-    return result;
-}
-
-QString escaped(const QString &text)
-{
-    const QList<uint> characters = QStringView(text).toUcs4();
-    return escapedCharacters(characters, characters.size());
+    if (characters.size() <= shownCharacters)
+        return escaped(text);
+    return escaped(QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), shownCharacters))
+           + QStringLiteral("...");
 }
 
 QStringList leftOutMessages(const WordList &list, const QString &source, int perReasonLimit)

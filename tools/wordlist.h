@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary_writer.h"
+#include "messages.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -131,9 +132,8 @@ QString summary(const WordList &list, const DictionaryWriter::Counts &counts);
 // so that the report can neither flood the terminal nor send it escape sequences.
 QString shown(const QString &text);
 
-// The whole text with its control and other invisible characters written as shown() writes
-// them: for a name or an argument the program prints, which may hold anything.
-QString escaped(const QString &text);
+// The whole text escaped as shown() escapes it, for a name or an argument the program prints.
+using kodrevina::escaped;
 
 // One message per left-out line, "<source>:<line>: <reason>: <text>", in line
 // order, the source escaped; of each reason only the first perReasonLimit (at most

@@ -16,35 +16,6 @@ namespace {
 
 bool isLetter(QChar ch) { return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'); }
 
-// An argument as a terminal may show it: control and other invisible characters written
-// as \x1b or \u200e, so that none of them acts on the terminal.
-QString escaped(const QString &text)
-{
-    QString result;
-    for (const char32_t c : QStringView(text).toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Other_PrivateUse:
-        case QChar::Other_NotAssigned:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            if (c < 0x100)
-                result += QStringLiteral("\\x%1").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
-            else if (c < 0x10000)
-                result += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
-            else
-                result += QStringLiteral("\\U%1").arg(static_cast<uint>(c), 8, 16, QLatin1Char('0'));
-            break;
-        default:
-            result += QString::fromUcs4(&c, 1);
-            break;
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 int printBestWords(const QString &letters, const std::function<std::shared_ptr<const Solver>()> &makeSolver,

@@ -45,6 +45,33 @@ QString dictionaryReason(WordSourceError::Reason reason, int table, const QStrin
     return {};
 }
 
+QString escaped(const QString &text)
+{
+    QString result;
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (c < 0x100)
+                result += QStringLiteral("\\x%1").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
+            else if (c < 0x10000)
+                result += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
+            else
+                result += QStringLiteral("\\U%1").arg(static_cast<uint>(c), 8, 16, QLatin1Char('0'));
+            break;
+        default:
+            result += QString::fromUcs4(&c, 1);
+            break;
+        }
+    }
+    return result;
+}
+
 QString dictionaryMessage(const WordSourceError &error)
 {
     using Reason = WordSourceError::Reason;

@@ -16,4 +16,8 @@ QString dictionaryMessage(const WordSourceError &error);
 // quote what the game would say.
 QString dictionaryReason(WordSourceError::Reason reason, int table = 0, const QString &other = {});
 
+// A name or an argument as a terminal may show it: control and other invisible characters
+// written as \x1b, \u200e or \U000e0001, so that none of them acts on the terminal.
+QString escaped(const QString &text);
+
 } // namespace kodrevina
