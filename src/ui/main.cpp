@@ -1,12 +1,11 @@
 #include "best_words_command.h"
+#include "command_line.h"
 #include "dictionary_location.h"
 #include "form1.h"
 #include "run_game.h"
 #include "startup_probe.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDate>
 #include <QTextStream>
 
 #include <cstdio>
@@ -14,136 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
-
-struct Options {
-    QCommandLineOption dictionary{QStringLiteral("dictionary"),
-                                  QStringLiteral("Igra s ovim recnikom umesto onog koji sama nadje."),
-                                  QStringLiteral("DATOTEKA")};
-    QCommandLineOption best{QStringLiteral("best"),
-                            QStringLiteral("Ispisuje reci koje se mogu sloziti od ovih dvanaest slova, od najduze, "
-                                           "jednu u redu, i izlazi."),
-                            QStringLiteral("SLOVA")};
-    QCommandLineOption daily{QStringLiteral("daily"),
-                             QStringLiteral("Igra dana: prva igra ima ista slova za svakog igraca s istim recnikom "
-                                            "na danasnji dan.")};
-    QCommandLineOption date{QStringLiteral("date"), QStringLiteral("Uz --daily: igra dana ovog datuma."),
-                            QStringLiteral("GGGG-MM-DD")};
-
-    // Every option above: describe() adds them, rawValue() reads the command line by them.
-    std::vector<const QCommandLineOption *> all() const { return {&dictionary, &best, &daily, &date}; }
-};
-
-void describe(QCommandLineParser &parser, const Options &options)
-{
-    // -style and -platform are Qt's long options with one dash.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral("Kodrevina: slozite najduzu rec od dvanaest slova."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    for (const QCommandLineOption *option : options.all())
-        parser.addOption(*option);
-}
-
-// The round of the day the command line asks for: today's local date with --daily, the date
-// named with --date. A --date without --daily, or naming no real day, is a mistake.
-struct RoundChoice {
-    std::optional<kodrevina::RoundDate> date;
-    QString mistake;
-};
-
-RoundChoice roundOfTheDay(const QCommandLineParser &parser, const Options &options)
-{
-    if (parser.isSet(options.date) && !parser.isSet(options.daily))
-        return {std::nullopt, QStringLiteral("--date ide samo uz --daily.")};
-    if (!parser.isSet(options.daily))
-        return {};
-    if (!parser.isSet(options.date)) {
-        const QDate today = QDate::currentDate();
-        return {kodrevina::RoundDate{today.year(), today.month(), today.day()}, {}};
-    }
-    const QString text = parser.value(options.date);
-    const auto date = kodrevina::parseRoundDate(text.toStdString());
-    if (!date)
-        return {std::nullopt, QStringLiteral("Nema takvog datuma: \"%1\" (treba GGGG-MM-DD).").arg(text)};
-    return {date, {}};
-}
-
-// What is wrong with the program's own options that parsing them lets through: an empty
-// --dictionary, or two of them, and a round of the day that cannot be. Empty when nothing is.
-QString mistakeInOptions(const QCommandLineParser &parser, const Options &options)
-{
-    const QStringList dictionaries = parser.values(options.dictionary);
-    if (dictionaries.size() > 1)
-        return QStringLiteral("--dictionary je zadat vise puta.");
-    if (dictionaries.size() == 1 && dictionaries.first().isEmpty())
-        return QStringLiteral("--dictionary trazi ime datoteke.");
-    return roundOfTheDay(parser, options).mistake;
-}
-
-// Where the command line is answered. On the terminal: help, the version, the best words
-// and every mistake in it; those need no display, so the program then starts without the
-// window system. In the window: a game. An option the program does not know may be one of
-// Qt's (-style, -platform...): Qt is asked which, since only Qt knows its options.
-enum class Answer { terminal, window, askQt };
-
-Answer whereAnswered(const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    Options options;
-    describe(parser, options);
-    if (!parser.parse(arguments))
-        return parser.unknownOptionNames().isEmpty() ? Answer::terminal : Answer::askQt;
-    const bool terminal = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
-                          || parser.isSet(QStringLiteral("version")) || parser.isSet(options.best)
-                          || !parser.positionalArguments().isEmpty() || !mistakeInOptions(parser, options).isEmpty();
-    return terminal ? Answer::terminal : Answer::window;
-}
-
-QStringList textOf(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-// The value of option as the command line spells it, in bytes: QCoreApplication::arguments()
-// has made text of them, and text loses the bytes of a file name that are not UTF-8. Read as
-// the parser reads the arguments (one dash or two, "=" or the next argument, nothing after
-// "--"); the last value counts.
-QByteArray rawValue(int argc, char *argv[], const QCommandLineOption &option, const Options &options)
-{
-    QStringList taking;
-    for (const QCommandLineOption *known : options.all()) {
-        if (!known->valueName().isEmpty())
-            taking << known->names();
-    }
-    QByteArray value;
-    for (int i = 1; i < argc; ++i) {
-        QByteArray name = argv[i];
-        if (name == "--")
-            break;
-        if (!name.startsWith('-') || name == "-")
-            continue;
-        name.remove(0, name.startsWith("--") ? 2 : 1);
-        const qsizetype equals = name.indexOf('=');
-        std::optional<QByteArray> given;
-        if (equals >= 0) {
-            given = name.mid(equals + 1);
-            name.truncate(equals);
-        }
-        if (!taking.contains(QString::fromLatin1(name)))
-            continue;
-        if (!given && i + 1 < argc)
-            given = QByteArray(argv[++i]);
-        if (option.names().contains(QString::fromLatin1(name)))
-            value = given.value_or(QByteArray());
-    }
-    return value;
-}
-
-} // namespace
+using namespace kodrevina::commandLine;
 
 int main(int argc, char *argv[])
 {
