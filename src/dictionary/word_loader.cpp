@@ -111,18 +111,19 @@ void WordLoader::run()
 {
     load();
 #if defined(__GLIBC__)
-    // The file's bytes and SQLite's pages are gone; what they held goes back to the system.
+    // SQLite's pages are gone; what they held goes back to the system.
     malloc_trim(0);
 #endif
 }
 
 void WordLoader::load()
 {
+    std::optional<CheckedFile> file;
     std::optional<sqlite::Connection> db;
     LengthTables tables;
     try {
-        FileImage image = readCheckedFile(path_);
-        db.emplace(sqlite::Connection::fromImage(std::move(image.bytes), image.size));
+        file.emplace(path_);
+        db.emplace(sqlite::Connection::readOn(file->descriptor()));
         db->stopWhen(&stopping_);
         tables = checkForGame(*db, path_);
     } catch (const WordSourceError &) {
@@ -177,6 +178,15 @@ void WordLoader::load()
         }
         changed_.notify_all();
     }
+    if (stopping_)
+        return;
+    // SQLite took the file not to change while it read it; a file rewritten in place
+    // meanwhile may have given words of two different files, so none of them count.
+    if (file->stateNow() != file->checkedState()) {
+        const std::lock_guard lock(mutex_);
+        openingError_ = std::make_exception_ptr(WordSourceError(Reason::changedWhileRead, path_));
+    }
+    changed_.notify_all();
 }
 
 } // namespace kodrevina::dictionary
