@@ -18,23 +18,23 @@ namespace kodrevina::dictionary {
 
 class WordLoader {
 public:
-    // Starts reading the file at path (bytes, as the file system spells them). Without a
-    // thread to spare, the reading happens at the first wait.
+    // Starts checking the file at path (bytes, as the file system spells them); its tables
+    // are read as they are waited for, preferred or asked for by readRest(). Without a
+    // thread to spare, the whole reading happens at the first wait.
     explicit WordLoader(std::string path);
     // Stops the reading where it is and waits for the thread to end.
     ~WordLoader();
     WordLoader(const WordLoader &) = delete;
     WordLoader &operator=(const WordLoader &) = delete;
 
-    // Waits until the file is read and checked; throws the WordSourceError that opening it
-    // threw, as often as it is called.
+    // Waits until the file is checked; throws the WordSourceError that opening it threw (or,
+    // later, changedWhileRead), as often as it is called.
     void waitOpened();
     // Waits for the words of this length (2 to 12), which are read now unless they are
     // read already; throws what opening or reading that table threw. A length without a
     // table has no words. A table is read only once it is waited for or preferred.
     const LengthWords &wait(int length);
-    // Reads the words of this length next, unless a caller already waits for others;
-    // returns at once.
+    // Has the words of this length read after those already asked for; returns at once.
     void prefer(int length);
     // Has every table not read yet read in the background, after those already asked for:
     // those a game draws from first.
