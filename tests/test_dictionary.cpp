@@ -237,37 +237,47 @@ void DictionaryTest::drawBeyondCountFails()
 void DictionaryTest::playsOnWhateverBecomesOfTheFile_data()
 {
     QTest::addColumn<FileAction>("change"); // done to the file's name once a game is drawn
+    // Whether the game's words were all read before the change; a file rewritten in place
+    // before then would give words of two files, and is refused instead.
+    QTest::addColumn<bool>("wordsRead");
+    QTest::addColumn<bool>("refused");
 
-    // What a player does to the file while a game runs: the game goes on with the words
-    // it read, its verdicts unchanged, and ends for none of it.
-    QTest::newRow("changed in place by SQLite") << FileAction([](const QString &path) {
+    const FileAction changedBySqlite = [](const QString &path) {
         runSql(path, {QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)"), QStringLiteral("DELETE FROM \"12\""),
                       QStringLiteral("DELETE FROM \"4\"")});
-    });
-    QTest::newRow("overwritten by another dictionary") << FileAction([this](const QString &path) {
+    };
+    const FileAction overwritten = [this](const QString &path) {
         const QString other = this->path(QStringLiteral("other.mdb"));
         QVERIFY(!DictionaryWriter::write(other, otherWords()));
         QFile source(other);
         QFile target(path);
         QVERIFY(source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly));
         QVERIFY(target.write(source.readAll()) > 0);
-    });
+    };
+    // What a player does to the file while a game runs: the game goes on with the words
+    // it read, its verdicts unchanged, and ends for none of it.
+    QTest::newRow("changed in place by SQLite") << changedBySqlite << true << false;
+    QTest::newRow("overwritten by another dictionary") << overwritten << true << false;
+    QTest::newRow("changed in place by SQLite before all is read") << changedBySqlite << false << true;
+    QTest::newRow("overwritten by another dictionary before all is read") << overwritten << false << true;
     // As the builder rebuilds a player's own dictionary: a new file renamed over the name.
     QTest::newRow("rebuilt from another list by rename") << FileAction([](const QString &path) {
         QVERIFY(!DictionaryWriter::write(path, otherWords()));
-    });
-    QTest::newRow("deleted") << FileAction([](const QString &path) { QVERIFY(QFile::remove(path)); });
+    }) << false << false;
+    QTest::newRow("deleted") << FileAction([](const QString &path) { QVERIFY(QFile::remove(path)); }) << false << false;
     // A pipe would block whoever opened it for good.
     QTest::newRow("a named pipe moved over its name") << FileAction([this](const QString &path) {
         const QByteArray pipe = QFile::encodeName(this->path(QStringLiteral("pipe")));
         QVERIFY(::mkfifo(pipe.constData(), 0644) == 0);
         QVERIFY(::rename(pipe.constData(), QFile::encodeName(path).constData()) == 0);
-    });
+    }) << false << false;
 }
 
 void DictionaryTest::playsOnWhateverBecomesOfTheFile()
 {
     QFETCH(FileAction, change);
+    QFETCH(bool, wordsRead);
+    QFETCH(bool, refused);
     const QString file = path(QStringLiteral("kodrevina.mdb"));
     QVERIFY(!DictionaryWriter::write(file, baseWords + QStringList{"kodrevina", "kompjuter", "abecedari"}));
     QString problem;
@@ -277,9 +287,25 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile()
     kodrevina::Game game(*dictionary, random);
     try {
         game.newGame();
+        if (wordsRead) {
+            for (int n = 2; n <= 12; ++n)
+                dictionary->words(n);
+        }
         change(file);
         if (QTest::currentTestFailed())
             return;
+        if (refused) {
+            try {
+                for (int n = 2; n <= 12; ++n)
+                    dictionary->words(n);
+                QFAIL("the words of two files were read as one");
+            } catch (const kodrevina::WordSourceError &error) {
+                QCOMPARE(error.reason(), kodrevina::WordSourceError::Reason::changedWhileRead);
+            }
+            // And so is every call after it.
+            QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, game.newGame());
+            return;
+        }
         // The computer's own word, typed: judged by the words it was drawn from.
         for (int press = 0; press <= kodrevina::slotCount; ++press)
             game.startStop();

@@ -11,10 +11,11 @@ namespace kodrevina {
 class Solver;
 
 // A dictionary file, read once into memory: one table per word length, named by the length,
-// with a column Reci. Opening starts a thread that reads the file's bytes and checks them,
-// then reads each table once, those a game draws from first; a draw or a lookup waits only
-// for its own length, which is then read next. Once read the file is never opened again, so
-// a file replaced, deleted or rewritten during play changes no answer. Nothing is ever
+// with a column Reci. Opening starts a thread that checks the file, then reads each table
+// once, when it is first waited for (a draw or a lookup waits only for its own length) or
+// asked for by readFirst() or readRest(). The file is checked and read through one
+// descriptor, so a file replaced or deleted during play changes no answer; one rewritten in
+// place before all its tables are read is refused (changedWhileRead) rather than mixed. Nothing is ever
 // written, nor any file created beside it.
 class Dictionary final : public WordSource {
 public:
@@ -32,6 +33,12 @@ public:
     int count(int length) override;
     std::string wordAt(int length, int k) override;
     bool contains(std::string_view candidate) override;
+
+    // Has the words of this length read next (the first game's, drawn ahead); returns at once.
+    void readFirst(int length) { loader_.prefer(length); }
+    // Has the words of every length read in the background, so that no later call waits
+    // for them; returns at once.
+    void readRest() { loader_.readRest(); }
 
     // Every word, for the round's best words: waits for all lengths, throws what reading
     // any of them threw. May run on any thread, beside the other members.

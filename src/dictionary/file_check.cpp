@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdint>
-#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,10 +101,10 @@ unsigned bigEndian(const unsigned char *bytes, int count)
 // Whether the header of an SQLite file counts more pages than the file holds, the last one
 // cut short: SQLite would read the missing bytes as zeros. (A file short of a whole page or
 // more SQLite itself finds damaged.)
-bool cutInsideLastPage(const unsigned char *image, std::size_t size)
+bool cutInsideLastPage(const unsigned char *image, std::size_t headerBytes, std::size_t size)
 {
     constexpr std::size_t headerSize = 100;
-    if (size < headerSize || std::memcmp(image, "SQLite format 3", 16) != 0)
+    if (headerBytes < headerSize || size < headerSize || std::memcmp(image, "SQLite format 3", 16) != 0)
         return false;
     unsigned pageSize = bigEndian(image + 16, 2);
     if (pageSize == 1)
@@ -119,19 +118,46 @@ bool cutInsideLastPage(const unsigned char *image, std::size_t size)
     return size < declared && size > declared - pageSize;
 }
 
+FileState stateOf(int fd)
+{
+    FileState state;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0) {
+        state.size = static_cast<std::int64_t>(info.st_size);
+        state.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    }
+    unsigned char counter[4] = {};
+    if (::pread(fd, counter, sizeof counter, 24) == sizeof counter)
+        state.changeCounter = bigEndian(counter, 4);
+    return state;
+}
+
 } // namespace
 
-FileImage readCheckedFile(const std::string &path)
+CheckedFile::CheckedFile(const std::string &path) : fd_(openForReading(path))
 {
-    const Descriptor fd(openForReading(path));
-    if (fd.get() < 0) {
+    if (fd_ < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             fail(Reason::vanished, path);
         fail(Reason::unreadable, path, error);
     }
+    try {
+        check(path);
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
+
+CheckedFile::~CheckedFile() { ::close(fd_); }
+
+FileState CheckedFile::stateNow() const { return stateOf(fd_); }
+
+void CheckedFile::check(const std::string &path)
+{
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
+    if (::fstat(fd_, &info) != 0)
         fail(Reason::unreadable, path, errno);
     if (S_ISDIR(info.st_mode))
         fail(Reason::folder, path);
@@ -141,41 +167,26 @@ FileImage readCheckedFile(const std::string &path)
 
     // The file is read as it is, without SQLite's locking: the game refuses, as that locking
     // would, a file that another program is writing, and one that a program left half-changed.
-    if (lockedElsewhere(fd.get(), F_RDLCK, pendingByte, lockBytes))
+    if (lockedElsewhere(fd_, F_RDLCK, pendingByte, lockBytes))
         fail(Reason::busy, path);
     if (isHotJournal(path + "-journal"))
         throw WordSourceError(Reason::leftHalfChanged, path).withOther(path + "-journal");
-    unsigned char header[20] = {};
-    const bool walMode = ::pread(fd.get(), header, sizeof header, 0) == sizeof header
-                         && std::memcmp(header, "SQLite format 3", 16) == 0 && (header[18] == 2 || header[19] == 2);
+    unsigned char header[100] = {};
+    const ssize_t got = ::pread(fd_, header, sizeof header, 0);
+    if (got < 0)
+        fail(Reason::unreadable, path, errno);
+    const auto headerSize = static_cast<std::size_t>(got);
+    const bool walMode = headerSize >= 20 && std::memcmp(header, "SQLite format 3", 16) == 0
+                         && (header[18] == 2 || header[19] == 2);
     if (walMode && walHoldsChanges(path + "-wal")) {
         const Descriptor shm(openForReading(path + "-shm"));
         if (shm.get() >= 0 && lockedElsewhere(shm.get(), F_WRLCK, walConnectionByte, 1))
             fail(Reason::busy, path);
         throw WordSourceError(Reason::leftHalfChanged, path).withOther(path + "-wal");
     }
-
-    // Memory that is only written once, by the read: not cleared first.
-    FileImage image;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    try {
-        image.bytes = std::make_unique_for_overwrite<unsigned char[]>(size);
-    } catch (const std::bad_alloc &) {
-        fail(Reason::unreadable, path, ENOMEM);
-    }
-    while (image.size < size) {
-        const ssize_t got = ::pread(fd.get(), image.bytes.get() + image.size, size - image.size, static_cast<off_t>(image.size));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            fail(Reason::unreadable, path, errno);
-        if (got == 0)
-            break; // made shorter meanwhile: SQLite finds what is missing
-        image.size += static_cast<std::size_t>(got);
-    }
-    if (cutInsideLastPage(image.bytes.get(), image.size))
+    if (cutInsideLastPage(header, headerSize, static_cast<std::size_t>(info.st_size)))
         fail(Reason::truncated, path);
-    return image;
+    state_ = stateOf(fd_);
 }
 
 } // namespace kodrevina::dictionary

@@ -1,24 +1,45 @@
 #pragma once
 
-// The checks before SQLite reads a dictionary file, and the reading of its bytes: all on the
-// one descriptor that is then read, so that nothing can be put in the file's place between
-// the checks and the read.
+// The checks before SQLite reads a dictionary file, all on the one descriptor that SQLite
+// then reads, so that nothing can be put in the file's place between the checks and the read.
 
-#include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <string>
 
 namespace kodrevina::dictionary {
 
-// The whole file at path (bytes, as the file system spells them), once it is known to be a
-// regular file (after symbolic links) that no other program holds SQLite's write lock on,
-// beside which no program left a hot journal or a write-ahead log holding changes, and that
-// is not cut inside its last page. A FIFO or a device is never opened to wait or read on.
-// Throws WordSourceError with the reason.
-struct FileImage {
-    std::unique_ptr<unsigned char[]> bytes;
-    std::size_t size = 0;
+// What tells a file rewritten in place from the file as it was: its size, the time of its
+// last change, and SQLite's change counter in its header.
+struct FileState {
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint32_t changeCounter = 0;
+    bool operator==(const FileState &) const = default;
 };
-FileImage readCheckedFile(const std::string &path);
+
+// The file at path (bytes, as the file system spells them), open for reading, once it is
+// known to be a regular file (after symbolic links) that no other program holds SQLite's
+// write lock on, beside which no program left a hot journal or a write-ahead log holding
+// changes, and that is not cut inside its last page. A FIFO or a device is never opened to
+// wait or read on. Throws WordSourceError with the reason.
+class CheckedFile {
+public:
+    explicit CheckedFile(const std::string &path);
+    ~CheckedFile();
+    CheckedFile(const CheckedFile &) = delete;
+    CheckedFile &operator=(const CheckedFile &) = delete;
+
+    int descriptor() const { return fd_; }
+    // The file's state when it was checked.
+    const FileState &checkedState() const { return state_; }
+    // The file's state now, read through the same descriptor.
+    FileState stateNow() const;
+
+private:
+    void check(const std::string &path);
+
+    int fd_ = -1;
+    FileState state_;
+};
 
 } // namespace kodrevina::dictionary

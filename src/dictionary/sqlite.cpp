@@ -29,7 +29,7 @@ int onProgress(void *flag) { return static_cast<const std::atomic<bool> *>(flag)
 // Each connection is used by one thread at a time, so SQLite takes no lock on each call.
 constexpr int commonFlags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
 
-// The databases of createOn are named "/kodrevina-descriptor/<fd>": SQLite's own file layer
+// The databases of createOn and readOn are named "/kodrevina-descriptor/<fd>": SQLite's own file layer
 // takes the name as it is, and opening it gives a duplicate of the descriptor. (Through
 // /proc/self/fd/<fd> it would not do: SQLite follows the link to the unnamed file's
 // pretend name and makes a new file of that name.)
@@ -68,7 +68,7 @@ int namedAsGiven(sqlite3_vfs *, const char *name, int size, char *out)
     return SQLITE_OK;
 }
 
-// SQLite's own Unix file layer, but for the names of createOn.
+// SQLite's own Unix file layer, but for the names of createOn and readOn.
 sqlite3_vfs *descriptorVfs()
 {
     static sqlite3_vfs *vfs = [] {
@@ -194,6 +194,21 @@ Connection Connection::createOn(int fd)
     const std::string name = std::string(descriptorFolder) + std::to_string(fd);
     sqlite3 *db = nullptr;
     const int code = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | commonFlags, descriptorVfsName);
+    Connection connection(db);
+    if (code != SQLITE_OK)
+        connection.fail(code);
+    return connection;
+}
+
+Connection Connection::readOn(int fd)
+{
+    if (!descriptorVfs())
+        throw Error(SQLITE_CANTOPEN, "SQLite's file layer cannot read an open file");
+    // immutable: the file is taken not to change while it is read, so SQLite neither locks it
+    // nor looks beside it for a journal.
+    const std::string uri = "file:" + std::string(descriptorFolder) + std::to_string(fd) + "?immutable=1";
+    sqlite3 *db = nullptr;
+    const int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | commonFlags, descriptorVfsName);
     Connection connection(db);
     if (code != SQLITE_OK)
         connection.fail(code);

@@ -77,6 +77,11 @@ public:
     // no file has. Nothing can be made beside it, so the caller turns the journal off
     // before the first write (which fails until then).
     static Connection createOn(int fd);
+    // A database only read, from a file the caller holds open for reading and keeps as it is
+    // while the connection reads it: SQLite reads its pages when it needs them, through a
+    // duplicate of fd, under a name that no file has, taking no lock and looking for no
+    // journal or log beside it.
+    static Connection readOn(int fd);
     // The same for size bytes held in memory of the caller's (new unsigned char[]).
     static Connection fromImage(std::unique_ptr<unsigned char[]> bytes, std::size_t size);
 

@@ -5,6 +5,7 @@
 #include "sqlite.h"
 #include "word_source.h"
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -18,9 +19,6 @@ namespace kodrevina::dictionary {
 namespace {
 
 using Reason = WordSourceError::Reason;
-
-// The order the tables are read in when nobody waits: those a game draws from first.
-constexpr std::array<int, 11> readingOrder = {8, 9, 10, 11, 12, 2, 3, 4, 5, 6, 7};
 
 LengthWords readTable(sqlite::Connection &db, int length)
 {
@@ -42,12 +40,17 @@ WordLoader::WordLoader(std::string path) : path_(std::move(path))
         thread_ = std::thread(&WordLoader::run, this);
     } catch (const std::system_error &) {
         threadless_ = true;
+        readAll_ = true;
     }
 }
 
 WordLoader::~WordLoader()
 {
-    stopping_ = true;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
     if (thread_.joinable())
         thread_.join();
 }
@@ -75,13 +78,41 @@ const LengthWords &WordLoader::wait(int length)
     std::unique_lock lock(mutex_);
     Slot &slot = slots_[static_cast<std::size_t>(length)];
     if (!slot.done && !openingError_)
-        wanted_ = length;
+        want(length);
     changed_.wait(lock, [&] { return slot.done || (opened_ && openingError_); });
     if (openingError_)
         std::rethrow_exception(openingError_);
     if (slot.error)
         std::rethrow_exception(slot.error);
     return slot.words;
+}
+
+void WordLoader::prefer(int length)
+{
+    if (length < schema::firstLength || length > schema::lastLength)
+        return;
+    const std::lock_guard lock(mutex_);
+    if (!slots_[static_cast<std::size_t>(length)].done)
+        want(length);
+}
+
+void WordLoader::readRest()
+{
+    const std::lock_guard lock(mutex_);
+    for (const int n : {8, 9, 10, 11, 12, 2, 3, 4, 5, 6, 7}) {
+        if (!slots_[static_cast<std::size_t>(n)].done)
+            want(n);
+    }
+}
+
+void WordLoader::want(int length)
+{
+    for (int i = 0; i < wantedCount_; ++i) {
+        if (wanted_[static_cast<std::size_t>(i)] == length)
+            return;
+    }
+    wanted_[static_cast<std::size_t>(wantedCount_++)] = length;
+    changed_.notify_all();
 }
 
 void WordLoader::finishOpening(std::exception_ptr error)
@@ -96,33 +127,42 @@ void WordLoader::finishOpening(std::exception_ptr error)
 
 int WordLoader::nextLength(const std::array<bool, schema::lastLength + 1> &taken)
 {
-    const std::lock_guard lock(mutex_);
-    const int wanted = std::exchange(wanted_, 0);
-    if (wanted != 0 && !taken[static_cast<std::size_t>(wanted)])
-        return wanted;
-    for (const int n : readingOrder) {
-        if (!taken[static_cast<std::size_t>(n)])
-            return n;
+    const auto firstUntaken = std::find(taken.begin(), taken.end(), false);
+    if (firstUntaken == taken.end())
+        return 0;
+    // Read on the caller's thread, at its first wait: every table at once.
+    if (readAll_)
+        return static_cast<int>(firstUntaken - taken.begin());
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return wantedCount_ > 0 || stopping_; });
+        if (stopping_)
+            return 0;
+        const int length = wanted_[0];
+        std::copy(wanted_.begin() + 1, wanted_.begin() + wantedCount_, wanted_.begin());
+        --wantedCount_;
+        if (!taken[static_cast<std::size_t>(length)])
+            return length;
     }
-    return 0;
 }
 
 void WordLoader::run()
 {
     load();
 #if defined(__GLIBC__)
-    // The file's bytes and SQLite's pages are gone; what they held goes back to the system.
+    // SQLite's pages are gone; what they held goes back to the system.
     malloc_trim(0);
 #endif
 }
 
 void WordLoader::load()
 {
+    std::optional<CheckedFile> file;
     std::optional<sqlite::Connection> db;
     LengthTables tables;
     try {
-        FileImage image = readCheckedFile(path_);
-        db.emplace(sqlite::Connection::fromImage(std::move(image.bytes), image.size));
+        file.emplace(path_);
+        db.emplace(sqlite::Connection::readOn(file->descriptor()));
         db->stopWhen(&stopping_);
         tables = checkForGame(*db, path_);
     } catch (const WordSourceError &) {
@@ -168,14 +208,21 @@ void WordLoader::load()
         } catch (const std::bad_alloc &) {
             error = std::make_exception_ptr(WordSourceError(Reason::tableUnreadable, path_, length, "out of memory"));
         }
+        // SQLite takes the file not to change while it reads it: one rewritten in place since
+        // it was checked may have given words of two different files, so none of them count.
+        const bool changed = file->stateNow() != file->checkedState();
         {
             const std::lock_guard lock(mutex_);
             Slot &slot = slots_[static_cast<std::size_t>(length)];
             slot.words = std::move(words);
             slot.error = std::move(error);
             slot.done = true;
+            if (changed)
+                openingError_ = std::make_exception_ptr(WordSourceError(Reason::changedWhileRead, path_));
         }
         changed_.notify_all();
+        if (changed)
+            return;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The background reading of a dictionary file: its bytes read once and checked, then each
-// table read once into memory, on a thread of its own, while the program goes on.
+// The background reading of a dictionary file: checked, then each table read once into
+// memory, on a thread of its own, while the program goes on.
 
 #include "length_words.h"
 #include "schema.h"
@@ -18,21 +18,27 @@ namespace kodrevina::dictionary {
 
 class WordLoader {
 public:
-    // Starts reading the file at path (bytes, as the file system spells them). Without a
-    // thread to spare, the reading happens at the first wait.
+    // Starts checking the file at path (bytes, as the file system spells them); its tables
+    // are read as they are waited for, preferred or asked for by readRest(). Without a
+    // thread to spare, the whole reading happens at the first wait.
     explicit WordLoader(std::string path);
     // Stops the reading where it is and waits for the thread to end.
     ~WordLoader();
     WordLoader(const WordLoader &) = delete;
     WordLoader &operator=(const WordLoader &) = delete;
 
-    // Waits until the file is read and checked; throws the WordSourceError that opening it
-    // threw, as often as it is called.
+    // Waits until the file is checked; throws the WordSourceError that opening it threw (or,
+    // later, changedWhileRead), as often as it is called.
     void waitOpened();
-    // Waits for the words of this length (2 to 12), which are read next unless they are
-    // being read already; throws what opening or reading that table threw. A length without
-    // a table has no words.
+    // Waits for the words of this length (2 to 12), which are read now unless they are
+    // read already; throws what opening or reading that table threw. A length without a
+    // table has no words. A table is read only once it is waited for or preferred.
     const LengthWords &wait(int length);
+    // Has the words of this length read after those already asked for; returns at once.
+    void prefer(int length);
+    // Has every table not read yet read in the background, after those already asked for:
+    // those a game draws from first.
+    void readRest();
 
     const std::string &path() const { return path_; }
 
@@ -46,6 +52,7 @@ private:
     void run();
     void load();
     int nextLength(const std::array<bool, schema::lastLength + 1> &taken);
+    void want(int length);
     void finishOpening(std::exception_ptr error);
     void runHereIfNoThread();
 
@@ -55,10 +62,12 @@ private:
     bool opened_ = false;
     std::exception_ptr openingError_;
     std::array<Slot, schema::lastLength + 1> slots_;
-    // The length a caller waits for, read next; 0 when none.
-    int wanted_ = 0;
+    // The lengths callers wait for or prefer, read in that order.
+    std::array<int, schema::lastLength + 1> wanted_{};
+    int wantedCount_ = 0;
     std::atomic<bool> stopping_{false};
     bool threadless_ = false;
+    bool readAll_ = false;
     std::thread thread_;
 };
 

@@ -37,6 +37,7 @@ public:
         noReciColumn,    // table has no column Reci
         noWord,          // table holds no word a game can draw
         tableUnreadable, // table cannot be read to its end
+        changedWhileRead, // the file was rewritten in place while its tables were read
         noSuchWord,      // no word index of length table (a caller's mistake)
     };
 

@@ -7,6 +7,7 @@
 #include "time_bar.h"
 #include "messages.h"
 
+#include <utility>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -181,7 +182,12 @@ void Form1::lblNova_Click()
     });
 }
 
-void Form1::lblStartStop_Click() { play([this] { game_->startStop(); }); }
+void Form1::lblStartStop_Click()
+{
+    if (onFirstStart_ && game_->phase() == kodrevina::Phase::drawn)
+        std::exchange(onFirstStart_, {})();
+    play([this] { game_->startStop(); });
+}
 
 void Form1::lblIzlaz_Click() { close(); }
 

@@ -1,8 +1,12 @@
 #include "best_words_command.h"
 #include "command_line.h"
 #include "dictionary_location.h"
+#include "dictionary.h"
 #include "form1.h"
+#include "game.h"
+#include "random_source.h"
 #include "run_game.h"
+#include "slots.h"
 #include "startup_probe.h"
 
 #include <QApplication>
@@ -100,7 +104,10 @@ int main(int argc, char *argv[])
 
     // The dictionary is read and checked on a thread of its own while the window is built,
     // and before the window shows: a file that cannot be played with is reported, and the
-    // program ends. The thread goes on to read the words, those of the first draw first.
+    // program ends. The thread reads the first game's words first (their length is the
+    // generator's first draw, taken from a copy of it); the others once the player starts
+    // the round, or when a lookup needs them.
+    auto random = std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock());
     std::unique_ptr<kodrevina::Dictionary> words;
     try {
         words = kodrevina::Dictionary::open(kodrevina::findDictionary(kodrevina::programFolder(), chosenDictionary).toStdString());
@@ -108,13 +115,17 @@ int main(int argc, char *argv[])
         Form1::reportFailure(error);
         return 1;
     }
+    if (!roundOfTheDay(parser, options).date) {
+        kodrevina::ClockRandom ahead = *random;
+        words->readFirst(kodrevina::getRandom(ahead, kodrevina::Game::minWordLength, kodrevina::slotCount));
+    }
     kodrevina::Dictionary &opening = *words;
     return kodrevina::runGame(
-        std::move(words), std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()),
+        std::move(words), std::move(random),
         [&opening] { return opening.makeSolver(); },
         [&opening] {
             opening.waitOpened();
             kodrevina::startupProbe::mark("dictionary opened");
         },
-        roundOfTheDay(parser, options).date);
+        roundOfTheDay(parser, options).date, [&opening] { opening.readRest(); });
 }

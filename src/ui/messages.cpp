@@ -32,6 +32,8 @@ QString dictionaryReason(WordSourceError::Reason reason, int table, const QStrin
             .arg(other);
     case Reason::notDictionary: return QStringLiteral("datoteka nije recnik.");
     case Reason::truncated: return QStringLiteral("datoteka je skracena i ostecena.");
+    case Reason::changedWhileRead:
+        return QStringLiteral("datoteka je izmenjena dok se citala. Pokrenite igru ponovo.");
     case Reason::noTable: return QStringLiteral("nema tabele %1.").arg(table);
     case Reason::notRealTable:
         return QStringLiteral("tabela %1 je pogled (VIEW), a igra cita samo obicne tabele.").arg(table);

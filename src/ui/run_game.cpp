@@ -11,12 +11,13 @@ namespace kodrevina {
 
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
             std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing,
-            const std::optional<RoundDate> &roundOfTheDay)
+            const std::optional<RoundDate> &roundOfTheDay, std::function<void()> onFirstStart)
 {
     std::optional<WordSourceError> failure;
     {
         Form1 form(std::move(words), std::move(random));
         startupProbe::mark("window built");
+        form.whenPlayStarts(std::move(onFirstStart));
         if (roundOfTheDay)
             form.playRoundOfTheDay(*roundOfTheDay);
         try {

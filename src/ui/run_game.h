@@ -19,9 +19,10 @@ namespace kodrevina {
 // thread once the first round is over, or the player asks. beforeShowing, when given, runs once the window is
 // built and before it shows (main waits there for the dictionary it has been opening
 // meanwhile); a WordSourceError from it is a failure at start-up. With roundOfTheDay the
-// first game is the round of that date.
+// first game is the round of that date. onFirstStart, when given, runs when the player first
+// starts revealing the letters (main has the rest of the dictionary read then).
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
             std::function<std::shared_ptr<const Solver>()> makeSolver = {}, const std::function<void()> &beforeShowing = {},
-            const std::optional<RoundDate> &roundOfTheDay = {});
+            const std::optional<RoundDate> &roundOfTheDay = {}, std::function<void()> onFirstStart = {});
 
 } // namespace kodrevina
