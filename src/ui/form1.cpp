@@ -3,11 +3,10 @@
 #include "answer_validator.h"
 #include "best_words_window.h"
 #include "button_label.h"
+#include "messages.h"
 #include "rules_window.h"
 #include "time_bar.h"
-#include "messages.h"
 
-#include <utility>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -21,6 +20,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 using kodrevina::Change;
 using kodrevina::Game;

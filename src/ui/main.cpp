@@ -4,9 +4,7 @@
 #include "dictionary.h"
 #include "form1.h"
 #include "game.h"
-#include "random_source.h"
 #include "run_game.h"
-#include "slots.h"
 #include "startup_probe.h"
 
 #include <QApplication>
@@ -115,9 +113,13 @@ int main(int argc, char *argv[])
         Form1::reportFailure(error);
         return 1;
     }
-    if (!roundOfTheDay(parser, options).date) {
+    const std::optional<kodrevina::RoundDate> round = roundOfTheDay(parser, options).date;
+    if (round) {
+        kodrevina::SplitMix64 ahead(kodrevina::roundSeed(*round));
+        words->readFirst(kodrevina::Game::lengthOfNextGame(ahead));
+    } else {
         kodrevina::ClockRandom ahead = *random;
-        words->readFirst(kodrevina::getRandom(ahead, kodrevina::Game::minWordLength, kodrevina::slotCount));
+        words->readFirst(kodrevina::Game::lengthOfNextGame(ahead));
     }
     kodrevina::Dictionary &opening = *words;
     return kodrevina::runGame(
@@ -127,5 +129,5 @@ int main(int argc, char *argv[])
             opening.waitOpened();
             kodrevina::startupProbe::mark("dictionary opened");
         },
-        roundOfTheDay(parser, options).date, [&opening] { opening.readRest(); });
+        round, [&opening] { opening.readRest(); });
 }
