@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -167,37 +166,27 @@ std::string_view Statement::text(int column) const
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
-Connection Connection::create(const std::string &path)
+Connection Connection::opened(const std::string &name, int flags, const char *vfs)
 {
     sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | commonFlags, nullptr);
+    const int code = sqlite3_open_v2(name.c_str(), &db, flags | commonFlags, vfs);
+    // The connection is closed again on failure, as SQLite asks, once it has told why.
     Connection connection(db);
     if (code != SQLITE_OK)
         connection.fail(code);
     return connection;
 }
 
-Connection Connection::openReadOnly(const std::string &path)
-{
-    sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | commonFlags, nullptr);
-    Connection connection(db);
-    if (code != SQLITE_OK)
-        connection.fail(code);
-    return connection;
-}
+Connection Connection::create(const std::string &path) { return opened(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
+
+Connection Connection::openReadOnly(const std::string &path) { return opened(path, SQLITE_OPEN_READONLY); }
 
 Connection Connection::createOn(int fd)
 {
     if (!descriptorVfs())
         throw Error(SQLITE_CANTOPEN, "SQLite's file layer cannot write to an open file");
-    const std::string name = std::string(descriptorFolder) + std::to_string(fd);
-    sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | commonFlags, descriptorVfsName);
-    Connection connection(db);
-    if (code != SQLITE_OK)
-        connection.fail(code);
-    return connection;
+    return opened(std::string(descriptorFolder) + std::to_string(fd), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                  descriptorVfsName);
 }
 
 Connection Connection::readOn(int fd)
@@ -206,49 +195,12 @@ Connection Connection::readOn(int fd)
         throw Error(SQLITE_CANTOPEN, "SQLite's file layer cannot read an open file");
     // immutable: the file is taken not to change while it is read, so SQLite neither locks it
     // nor looks beside it for a journal.
-    const std::string uri = "file:" + std::string(descriptorFolder) + std::to_string(fd) + "?immutable=1";
-    sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | commonFlags, descriptorVfsName);
-    Connection connection(db);
-    if (code != SQLITE_OK)
-        connection.fail(code);
-    return connection;
-}
-
-Connection Connection::fromImage(std::vector<unsigned char> image)
-{
-    auto bytes = std::make_unique_for_overwrite<unsigned char[]>(image.size());
-    std::copy(image.begin(), image.end(), bytes.get());
-    return fromImage(std::move(bytes), image.size());
-}
-
-Connection Connection::fromImage(std::unique_ptr<unsigned char[]> bytes, std::size_t size)
-{
-    sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | commonFlags, nullptr);
-    Connection connection(db);
-    if (code != SQLITE_OK)
-        connection.fail(code);
-    // An empty file is an empty database, as SQLite reads one: nothing to load.
-    if (size == 0)
-        return connection;
-    // SQLite's memory database has no write-ahead log, and refuses a file that says it uses
-    // one: read as a file without one, the image holds what the file itself holds.
-    constexpr std::size_t headerSize = 100;
-    if (size >= headerSize && bytes[18] == 2 && bytes[19] == 2)
-        bytes[18] = bytes[19] = 1;
-    connection.image_ = std::move(bytes);
-    const auto length = static_cast<sqlite3_int64>(size);
-    const int loaded = sqlite3_deserialize(db, "main", connection.image_.get(), length, length, SQLITE_DESERIALIZE_READONLY);
-    if (loaded != SQLITE_OK)
-        connection.fail(loaded);
-    // Pages are read where they lie in the image rather than copied into SQLite's cache.
-    connection.exec("PRAGMA mmap_size = " + std::to_string(length));
-    return connection;
+    return opened("file:" + std::string(descriptorFolder) + std::to_string(fd) + "?immutable=1",
+                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, descriptorVfsName);
 }
 
 Connection::Connection(Connection &&other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), image_(std::move(other.image_)), stop_(other.stop_)
+    : db_(std::exchange(other.db_, nullptr)), stop_(other.stop_)
 {
     if (stop_)
         sqlite3_progress_handler(db_, 1000, onProgress, const_cast<std::atomic<bool> *>(stop_));
@@ -259,7 +211,6 @@ Connection &Connection::operator=(Connection &&other) noexcept
     if (this != &other) {
         sqlite3_close_v2(db_);
         db_ = std::exchange(other.db_, nullptr);
-        image_ = std::move(other.image_);
         stop_ = other.stop_;
     }
     return *this;

@@ -6,11 +6,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,9 +65,6 @@ class Connection {
 public:
     // A database file by name, made when it is missing, for writing.
     static Connection create(const std::string &path);
-    // A database read from its file's bytes, which the connection keeps; read-only, and
-    // nothing is ever read from or written to a file for it.
-    static Connection fromImage(std::vector<unsigned char> image);
     // A database file by name, only read; nothing is made beside it.
     static Connection openReadOnly(const std::string &path);
     // A new database in a file the caller holds open for reading and writing, typically one
@@ -82,8 +77,6 @@ public:
     // duplicate of fd, under a name that no file has, taking no lock and looking for no
     // journal or log beside it.
     static Connection readOn(int fd);
-    // The same for size bytes held in memory of the caller's (new unsigned char[]).
-    static Connection fromImage(std::unique_ptr<unsigned char[]> bytes, std::size_t size);
 
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
@@ -101,10 +94,11 @@ public:
 
 private:
     explicit Connection(sqlite3 *db) : db_(db) {}
+    // Opens name with the flags through the file layer vfs (nullptr: SQLite's default).
+    static Connection opened(const std::string &name, int flags, const char *vfs = nullptr);
     [[noreturn]] void fail(int code) const;
 
     sqlite3 *db_ = nullptr;
-    std::unique_ptr<unsigned char[]> image_;
     const std::atomic<bool> *stop_ = nullptr;
 };
 
