@@ -101,17 +101,17 @@ unsigned bigEndian(const unsigned char *bytes, int count)
 // Whether the header of an SQLite file counts more pages than the file holds, the last one
 // cut short: SQLite would read the missing bytes as zeros. (A file short of a whole page or
 // more SQLite itself finds damaged.)
-bool cutInsideLastPage(const unsigned char *image, std::size_t headerBytes, std::size_t size)
+bool cutInsideLastPage(const unsigned char *header, std::size_t headerBytes, std::size_t size)
 {
     constexpr std::size_t headerSize = 100;
-    if (headerBytes < headerSize || size < headerSize || std::memcmp(image, "SQLite format 3", 16) != 0)
+    if (headerBytes < headerSize || size < headerSize || std::memcmp(header, "SQLite format 3", 16) != 0)
         return false;
-    unsigned pageSize = bigEndian(image + 16, 2);
+    unsigned pageSize = bigEndian(header + 16, 2);
     if (pageSize == 1)
         pageSize = 65536;
-    const unsigned pages = bigEndian(image + 28, 4);
+    const unsigned pages = bigEndian(header + 28, 4);
     // The page count holds only when written with the change counter it was valid for.
-    const bool countValid = pages != 0 && bigEndian(image + 24, 4) == bigEndian(image + 92, 4);
+    const bool countValid = pages != 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4);
     if (!countValid || pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
         return false;
     const std::size_t declared = std::size_t{pages} * pageSize;
