@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -90,9 +89,7 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     layout->addWidget(copyShareLine_, 0, Qt::AlignLeft);
     showShareLine({});
 
-    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    close->setContext(Qt::WindowShortcut);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
 
     resize(px(4200), px(5400));
 }

@@ -3,6 +3,7 @@
 #include "widget_style.h"
 
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,4 +26,11 @@ void openBeside(QWidget *companion, const QWidget *gameWindow)
     companion->show();
     companion->raise();
     companion->activateWindow();
+}
+
+void closeOnEscape(QWidget *companion)
+{
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), companion);
+    close->setContext(Qt::WindowShortcut);
+    QObject::connect(close, &QShortcut::activated, companion, &QWidget::close);
 }

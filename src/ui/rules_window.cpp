@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace kodrevina::style;
@@ -70,9 +69,7 @@ RulesWindow::RulesWindow(QWidget *gameWindow)
     layout->addWidget(heading);
     layout->addWidget(text);
 
-    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    close->setContext(Qt::WindowShortcut);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
 
     resize(px(6000), px(8250));
 }
