@@ -5,6 +5,7 @@
 #include "dictionary.h"
 #include "dictionary_location.h"
 #include "dictionary_writer.h"
+#include "file_check.h"
 #include "game.h"
 #include "open_for_test.h"
 #include "sql_fixture.h"
@@ -79,6 +80,10 @@ private slots:
     void playsOnWhateverBecomesOfTheFile_data();
     void playsOnWhateverBecomesOfTheFile();
     void damagedTableFailsItsDraw();
+    void sealHoldsUntilTheFileChanges_data();
+    void sealHoldsUntilTheFileChanges();
+    void sealedFileDrawsAsItsTables();
+    void brokenPromiseOfASealIsFound();
     void locatesBesideProgramThenShared_data();
     void locatesBesideProgramThenShared();
 
@@ -373,6 +378,152 @@ void DictionaryTest::damagedTableFailsItsDraw()
                  qPrintable(message));
         QVERIFY2(!error.detail().empty() && !message.contains(QString::fromStdString(error.detail())), qPrintable(message));
     }
+}
+
+namespace {
+
+// Words of every length, mixed case among them, enough for tables of several pages.
+QStringList manyWords()
+{
+    QStringList words = baseWords;
+    for (int i = 0; i < 3000; ++i) {
+        QString word = i % 7 == 0 ? QStringLiteral("Ko") : QStringLiteral("ko");
+        for (int k = i, letters = 0; letters < 2 + i % 9; ++letters, k = k / 26 + i)
+            word += QLatin1Char(static_cast<char>('a' + k % 26));
+        words << word;
+    }
+    return words;
+}
+
+bool sealed(const QString &path)
+{
+    return kodrevina::dictionary::CheckedFile(QFile::encodeName(path).toStdString()).sealed();
+}
+
+// Writes the change counter of the file's header into its user version, as if the writer had
+// sealed the file as it is now.
+void forgeSeal(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(24));
+    const QByteArray counter = file.read(4);
+    QVERIFY(file.seek(60));
+    QCOMPARE(file.write(counter), 4);
+}
+
+} // namespace
+
+void DictionaryTest::sealHoldsUntilTheFileChanges_data()
+{
+    QTest::addColumn<FileAction>("change");
+    QTest::addColumn<bool>("stillSealed");
+    const auto sql = [](const QStringList &statements) {
+        return FileAction([statements](const QString &path) { runSql(path, statements); });
+    };
+    QTest::newRow("as written") << FileAction([](const QString &) {}) << true;
+    QTest::newRow("copied") << FileAction([](const QString &path) {
+        const QString copy = path + QStringLiteral(".copy");
+        QVERIFY(QFile::copy(path, copy));
+        QVERIFY(QFile::remove(path) && QFile::rename(copy, path));
+    }) << true;
+    // Whatever SQLite writes, by any road, the counter moves on.
+    QTest::newRow("a row added") << sql({QStringLiteral("INSERT INTO \"9\" VALUES ('zzzzzzzzz')")}) << false;
+    QTest::newRow("a row changed") << sql({QStringLiteral("UPDATE \"8\" SET Reci = 'zzzzzzzz' WHERE rowid = 1")}) << false;
+    QTest::newRow("a table dropped and made again")
+        << sql({QStringLiteral("DROP TABLE \"10\""), QStringLiteral("CREATE TABLE \"10\" (Reci TEXT)"),
+                QStringLiteral("INSERT INTO \"10\" VALUES ('raskrsnica')")})
+        << false;
+    QTest::newRow("its user version set to the counter it had") << FileAction([](const QString &path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly) && file.seek(24));
+        const QByteArray counter = file.read(4);
+        file.close();
+        const quint32 value = quint32(quint8(counter[0])) << 24 | quint32(quint8(counter[1])) << 16
+                              | quint32(quint8(counter[2])) << 8 | quint8(counter[3]);
+        runSql(path, {QStringLiteral("PRAGMA user_version = %1").arg(value)});
+    }) << false;
+    QTest::newRow("vacuumed") << sql({QStringLiteral("VACUUM")}) << false;
+    QTest::newRow("changed in a write-ahead log, then checkpointed")
+        << sql({QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("DELETE FROM \"12\" WHERE rowid > 1"),
+                QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")})
+        << false;
+    QTest::newRow("changed in a write-ahead log, and back to a journal")
+        << sql({QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("DELETE FROM \"12\" WHERE rowid > 1"),
+                QStringLiteral("PRAGMA journal_mode = DELETE")})
+        << false;
+}
+
+void DictionaryTest::sealHoldsUntilTheFileChanges()
+{
+    QFETCH(FileAction, change);
+    QFETCH(bool, stillSealed);
+    const QString file = path(QStringLiteral("kodrevina.mdb"));
+    QVERIFY(!DictionaryWriter::write(file, baseWords));
+    change(file);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(sealed(file), stillSealed);
+}
+
+void DictionaryTest::sealedFileDrawsAsItsTables()
+{
+    // The draw from a sealed file's rows, before its tables are read, gives every length the
+    // words, the count and the order that reading the tables gives, here and in the same
+    // file unsealed: the round of the day draws from them by position.
+    const QString file = path(QStringLiteral("kodrevina.mdb"));
+    const QString unsealedFile = path(QStringLiteral("unsealed.mdb"));
+    QVERIFY(!DictionaryWriter::write(file, manyWords()));
+    QVERIFY(QFile::copy(file, unsealedFile));
+    runSql(unsealedFile, {QStringLiteral("PRAGMA user_version = 0")});
+    QVERIFY(sealed(file) && !sealed(unsealedFile));
+    QString problem;
+    auto drawn = testing::openFile(file, &problem);
+    QVERIFY2(drawn, qPrintable(problem));
+    auto read = testing::openFile(unsealedFile, &problem);
+    QVERIFY2(read, qPrintable(problem));
+    try {
+        for (int n = 8; n <= 12; ++n) {
+            QVERIFY(drawn->count(n) > 0);
+            QCOMPARE(drawn->count(n), read->count(n));
+            for (int k = 0; k < read->count(n); ++k)
+                QCOMPARE(drawn->wordAt(n, k), read->wordAt(n, k));
+            QCOMPARE(static_cast<int>(drawn->words(n).count()), read->count(n));
+        }
+    } catch (const kodrevina::WordSourceError &error) {
+        QFAIL(qPrintable(testing::messageOf(error)));
+    }
+}
+
+void DictionaryTest::brokenPromiseOfASealIsFound()
+{
+    // A seal forged over a changed file: the draw took the table's row count from it, and
+    // reading the table, which holds one word fewer, refuses the file rather than play on
+    // with two counts.
+    const QString file = path(QStringLiteral("kodrevina.mdb"));
+    QVERIFY(!DictionaryWriter::write(file, manyWords()));
+    QString problem;
+    const int written = [&] {
+        auto dictionary = testing::openFile(file, &problem);
+        return dictionary ? static_cast<int>(dictionary->words(9).count()) : 0;
+    }();
+    QVERIFY2(written > 1, qPrintable(problem));
+    runSql(file, {QStringLiteral("DELETE FROM \"9\" WHERE rowid = 1")});
+    forgeSeal(file);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(sealed(file));
+    auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QCOMPARE(dictionary->count(9), written);
+    try {
+        dictionary->words(9);
+        QFAIL("a table of fewer words than its seal vouched for was played");
+    } catch (const kodrevina::WordSourceError &error) {
+        QCOMPARE(error.reason(), kodrevina::WordSourceError::Reason::tableUnreadable);
+        QCOMPARE(error.table(), 9);
+    }
+    QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, dictionary->wordAt(9, 0));
 }
 
 void DictionaryTest::locatesBesideProgramThenShared_data()

@@ -3,6 +3,7 @@
 #include "solver.h"
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -22,6 +23,11 @@ int Dictionary::count(int length)
 {
     if (length < firstDrawLength || length > lastDrawLength)
         return 0;
+    loader_.waitOpened();
+    if (const dictionary::LengthWords *words = loader_.ifRead(length))
+        return static_cast<int>(words->count());
+    if (const auto sealed = loader_.sealedDraw())
+        return static_cast<int>(sealed->count(length));
     return static_cast<int>(loader_.wait(length).count());
 }
 
@@ -29,6 +35,14 @@ std::string Dictionary::wordAt(int length, int k)
 {
     if (length < firstDrawLength || length > lastDrawLength || k < 0)
         throw WordSourceError(WordSourceError::Reason::noSuchWord, path(), length).withOther(std::to_string(k));
+    loader_.waitOpened();
+    if (!loader_.ifRead(length)) {
+        // Where the table's rows cannot give the word, its reading says why.
+        if (const auto sealed = loader_.sealedDraw(); sealed && static_cast<std::size_t>(k) < sealed->count(length)) {
+            if (std::optional<std::string> word = sealed->wordAt(length, static_cast<std::size_t>(k)))
+                return std::move(*word);
+        }
+    }
     const dictionary::LengthWords &words = loader_.wait(length);
     if (static_cast<std::size_t>(k) >= words.count())
         throw WordSourceError(WordSourceError::Reason::noSuchWord, path(), length).withOther(std::to_string(k));

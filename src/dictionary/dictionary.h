@@ -13,7 +13,9 @@ class Solver;
 // A dictionary file, read once into memory: one table per word length, named by the length,
 // with a column Reci. Opening starts a thread that checks the file, then reads each table
 // once, when it is first waited for (a draw or a lookup waits only for its own length) or
-// asked for by readFirst() or readRest(). The file is checked and read through one
+// asked for by readFirst() or readRest(). A file that bears the writer's seal is drawn from
+// before its tables are read, a row for each draw; the table read later must hold what the
+// seal vouched for, or it is refused (tableUnreadable). The file is checked and read through one
 // descriptor, so a file replaced or deleted during play changes no answer; one rewritten in
 // place before all its tables are read is refused (changedWhileRead) rather than mixed. Nothing is ever
 // written, nor any file created beside it.
@@ -34,8 +36,9 @@ public:
     std::string wordAt(int length, int k) override;
     bool contains(std::string_view candidate) override;
 
-    // Has the words of this length read next (the first game's, drawn ahead); returns at once.
-    void readFirst(int length) { loader_.prefer(length); }
+    // Has the words of this length read next (the first game's, drawn ahead), unless the
+    // file's seal lets the draw do without them; returns at once.
+    void readFirst(int length) { loader_.readForDraw(length); }
     // Has the words of every length read in the background, so that no later call waits
     // for them; returns at once.
     void readRest() { loader_.readRest(); }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -180,6 +181,7 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
                                "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA cache_size = -65536", "PRAGMA temp_store = MEMORY"})
         run(db, pragma);
     run(db, "BEGIN");
+    run(db, "PRAGMA application_id = " + std::to_string(schema::writerApplicationId));
     for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
         const std::string table = schema::tableName(n).toStdString();
         run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL)");
@@ -198,6 +200,19 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
     }
     run(db, "COMMIT");
     run(db, "ANALYZE");
+}
+
+// Seals the complete file in fd (see schema::writerApplicationId): its last change writes the
+// change counter that this very change brings, one more than the header holds now.
+void seal(sqlite::Connection &db, int fd)
+{
+    unsigned char counter[4] = {};
+    if (::pread(fd, counter, sizeof counter, 24) != sizeof counter)
+        throw sqlite::Error(0, std::string("the header cannot be read back: ") + std::strerror(errno));
+    const std::uint32_t now = std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16
+                              | std::uint32_t{counter[2]} << 8 | counter[3];
+    // The user version is a signed 32-bit number in SQLite's pragma.
+    run(db, "PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(now + 1)));
 }
 
 } // namespace
@@ -284,6 +299,7 @@ std::optional<QString> DictionaryWriter::writeTables(const QString &path, const 
     try {
         sqlite::Connection db = sqlite::Connection::createOn(file.get());
         fillDatabase(db, tables);
+        seal(db, file.get());
     } catch (const sqlite::Error &failure) {
         error = QString::fromStdString(failure.what());
     } catch (const std::bad_alloc &) {

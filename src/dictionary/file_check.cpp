@@ -1,5 +1,6 @@
 #include "file_check.h"
 
+#include "schema.h"
 #include "word_source.h"
 
 #include <cerrno>
@@ -118,6 +119,17 @@ bool cutInsideLastPage(const unsigned char *header, std::size_t headerBytes, std
     return size < declared && size > declared - pageSize;
 }
 
+// Whether a complete header bears the writer's seal: the game's application id, a user version
+// equal to the change counter, which the page count is valid for, and no write-ahead log.
+bool bearsSeal(const unsigned char *header, std::size_t headerBytes)
+{
+    if (headerBytes < 100 || std::memcmp(header, "SQLite format 3", 16) != 0 || header[18] != 1 || header[19] != 1)
+        return false;
+    const unsigned counter = bigEndian(header + 24, 4);
+    return bigEndian(header + 68, 4) == schema::writerApplicationId && bigEndian(header + 60, 4) == counter
+           && bigEndian(header + 92, 4) == counter;
+}
+
 FileState stateOf(int fd)
 {
     FileState state;
@@ -164,6 +176,8 @@ void CheckedFile::check(const std::string &path)
     // A pipe would block the read forever, a device would be read without end.
     if (!S_ISREG(info.st_mode))
         fail(Reason::notRegular, path);
+    // Taken before anything is read of it, so that a change from here on shows in stateNow().
+    state_ = stateOf(fd_);
 
     // The file is read as it is, without SQLite's locking: the game refuses, as that locking
     // would, a file that another program is writing, and one that a program left half-changed.
@@ -186,7 +200,7 @@ void CheckedFile::check(const std::string &path)
     }
     if (cutInsideLastPage(header, headerSize, static_cast<std::size_t>(info.st_size)))
         fail(Reason::truncated, path);
-    state_ = stateOf(fd_);
+    sealed_ = bearsSeal(header, headerSize);
 }
 
 } // namespace kodrevina::dictionary

@@ -34,12 +34,16 @@ public:
     const FileState &checkedState() const { return state_; }
     // The file's state now, read through the same descriptor.
     FileState stateNow() const;
+    // Whether the file, when checked, bore the writer's seal intact (schema::writerApplicationId):
+    // made by the writer and changed by nothing since.
+    bool sealed() const { return sealed_; }
 
 private:
     void check(const std::string &path);
 
     int fd_ = -1;
     FileState state_;
+    bool sealed_ = false;
 };
 
 } // namespace kodrevina::dictionary

@@ -5,6 +5,7 @@
 #include <QLatin1Char>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,15 @@ inline bool isDrawableText(std::string_view text)
 // program computed, never from text.
 inline QString tableName(int length) { return QLatin1Char('"') + QString::number(length) + QLatin1Char('"'); }
 inline std::string quotedTable(int length) { return '"' + std::to_string(length) + '"'; }
+
+// The writer's seal. A file the writer made carries this application id in SQLite's header,
+// and, as its user version, the change counter the header had when the writer finished.
+// SQLite raises that counter with every change it writes to the file (turning on a
+// write-ahead log included), so the two agree only while the file is as the writer left it.
+// In such a file each table holds the distinct words of its length, every one drawable, as
+// rows numbered 1 to N in byte order: the k-th word to draw is the row k + 1, and N is the
+// table's largest row number.
+inline constexpr std::uint32_t writerApplicationId = 0x4b6f6472; // "Kodr"
 
 // The tables a dictionary may have, and those a game draws from.
 inline constexpr int firstLength = 2;

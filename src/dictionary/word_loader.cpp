@@ -87,12 +87,33 @@ const LengthWords &WordLoader::wait(int length)
     return slot.words;
 }
 
-void WordLoader::prefer(int length)
+const LengthWords *WordLoader::ifRead(int length)
+{
+    const std::lock_guard lock(mutex_);
+    if (openingError_)
+        std::rethrow_exception(openingError_);
+    const Slot &slot = slots_[static_cast<std::size_t>(length)];
+    if (!slot.done)
+        return nullptr;
+    if (slot.error)
+        std::rethrow_exception(slot.error);
+    return &slot.words;
+}
+
+std::shared_ptr<SealedDraw> WordLoader::sealedDraw()
+{
+    const std::lock_guard lock(mutex_);
+    return sealed_;
+}
+
+void WordLoader::readForDraw(int length)
 {
     if (length < schema::firstLength || length > schema::lastLength)
         return;
     const std::lock_guard lock(mutex_);
-    if (!slots_[static_cast<std::size_t>(length)].done)
+    if (!opened_)
+        drawAhead_ = length;
+    else if (!sealed_ && !slots_[static_cast<std::size_t>(length)].done)
         want(length);
 }
 
@@ -121,6 +142,8 @@ void WordLoader::finishOpening(std::exception_ptr error)
         const std::lock_guard lock(mutex_);
         opened_ = true;
         openingError_ = std::move(error);
+        if (!openingError_ && !sealed_ && drawAhead_ != 0 && !slots_[static_cast<std::size_t>(drawAhead_)].done)
+            want(drawAhead_);
     }
     changed_.notify_all();
 }
@@ -175,6 +198,20 @@ void WordLoader::load()
         finishOpening(std::make_exception_ptr(WordSourceError(Reason::unreadable, path_, 0, error.what())));
         return;
     }
+    // A sealed file can be drawn from before its tables are read. (Where its rows cannot
+    // say, the draw waits for the table, whose reading then tells what is wrong.)
+    std::shared_ptr<SealedDraw> sealed;
+    if (file->sealed()) {
+        try {
+            sealed = std::make_shared<SealedDraw>(file->descriptor());
+            for (int n = schema::firstDrawLength; n <= schema::lastLength && sealed; ++n) {
+                if (sealed->count(n) == 0)
+                    sealed.reset();
+            }
+        } catch (const sqlite::Error &) {
+            sealed.reset();
+        }
+    }
     // Which lengths have a table: the others have no words, and are done at once.
     std::array<bool, schema::lastLength + 1> taken{};
     {
@@ -189,6 +226,7 @@ void WordLoader::load()
             slots_[static_cast<std::size_t>(n)].done = true;
             taken[static_cast<std::size_t>(n)] = true;
         }
+        sealed_ = sealed;
     }
     finishOpening(nullptr);
 
@@ -203,6 +241,11 @@ void WordLoader::load()
             words = readTable(*db, length);
             if (length >= schema::firstDrawLength && words.count() == 0)
                 error = std::make_exception_ptr(WordSourceError(Reason::noWord, path_, length));
+            // A seal that does not hold: the draws made from its rows were not the table's.
+            else if (sealed && length >= schema::firstDrawLength && words.count() != sealed->count(length))
+                error = std::make_exception_ptr(WordSourceError(
+                    Reason::tableUnreadable, path_, length,
+                    std::to_string(words.count()) + " words where the seal vouches for " + std::to_string(sealed->count(length))));
         } catch (const sqlite::Error &failure) {
             error = std::make_exception_ptr(WordSourceError(Reason::tableUnreadable, path_, length, failure.what()));
         } catch (const std::bad_alloc &) {
@@ -223,6 +266,12 @@ void WordLoader::load()
         changed_.notify_all();
         if (changed)
             return;
+        if (sealed) {
+            // Once the tables drawn from are read, every draw is from their words.
+            const std::lock_guard lock(mutex_);
+            if (std::all_of(slots_.begin() + schema::firstDrawLength, slots_.end(), [](const Slot &s) { return s.done; }))
+                sealed_.reset();
+        }
     }
 }
 

@@ -5,11 +5,13 @@
 
 #include "length_words.h"
 #include "schema.h"
+#include "sealed_draw.h"
 
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,7 +21,7 @@ namespace kodrevina::dictionary {
 class WordLoader {
 public:
     // Starts checking the file at path (bytes, as the file system spells them); its tables
-    // are read as they are waited for, preferred or asked for by readRest(). Without a
+    // are read as they are waited for, needed for a draw or asked for by readRest(). Without a
     // thread to spare, the whole reading happens at the first wait.
     explicit WordLoader(std::string path);
     // Stops the reading where it is and waits for the thread to end.
@@ -32,10 +34,18 @@ public:
     void waitOpened();
     // Waits for the words of this length (2 to 12), which are read now unless they are
     // read already; throws what opening or reading that table threw. A length without a
-    // table has no words. A table is read only once it is waited for or preferred.
+    // table has no words. A table is read only once it is waited for or asked for.
     const LengthWords &wait(int length);
-    // Has the words of this length read after those already asked for; returns at once.
-    void prefer(int length);
+    // The words of this length when they are read already, else nullptr; never waits, but
+    // throws what wait() would.
+    const LengthWords *ifRead(int length);
+    // The draw from the file's rows, when the file bears the writer's seal and its tables
+    // 8 to 12 are not all read yet; else nullptr. Call after waitOpened().
+    std::shared_ptr<SealedDraw> sealedDraw();
+    // Has the words of this length, the next game's, read after those already asked for,
+    // unless the file bears the writer's seal: then the draw takes its word from the table's
+    // rows, and the words wait until they are asked for. Returns at once.
+    void readForDraw(int length);
     // Has every table not read yet read in the background, after those already asked for:
     // those a game draws from first.
     void readRest();
@@ -61,8 +71,11 @@ private:
     std::condition_variable changed_;
     bool opened_ = false;
     std::exception_ptr openingError_;
+    std::shared_ptr<SealedDraw> sealed_;
+    // The length readForDraw() asked for before the file was opened; 0 when none.
+    int drawAhead_ = 0;
     std::array<Slot, schema::lastLength + 1> slots_;
-    // The lengths callers wait for or prefer, read in that order.
+    // The lengths callers wait for or ask for, read in that order.
     std::array<int, schema::lastLength + 1> wanted_{};
     int wantedCount_ = 0;
     std::atomic<bool> stopping_{false};

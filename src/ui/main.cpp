@@ -103,8 +103,9 @@ int main(int argc, char *argv[])
     // The dictionary is read and checked on a thread of its own while the window is built,
     // and before the window shows: a file that cannot be played with is reported, and the
     // program ends. The thread reads the first game's words first (their length is the
-    // generator's first draw, taken from a copy of it); the others once the player starts
-    // the round, or when a lookup needs them.
+    // generator's first draw, taken from a copy of it), unless the file bears the writer's
+    // seal, whose rows give the draw its word; the others once the player starts the round,
+    // or when a lookup needs them.
     auto random = std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock());
     std::unique_ptr<kodrevina::Dictionary> words;
     try {
