@@ -83,6 +83,7 @@ private slots:
     void sealHoldsUntilTheFileChanges_data();
     void sealHoldsUntilTheFileChanges();
     void sealedFileDrawsAsItsTables();
+    void brokenPromiseOfASealIsFound_data();
     void brokenPromiseOfASealIsFound();
     void locatesBesideProgramThenShared_data();
     void locatesBesideProgramThenShared();
@@ -495,11 +496,24 @@ void DictionaryTest::sealedFileDrawsAsItsTables()
     }
 }
 
+void DictionaryTest::brokenPromiseOfASealIsFound_data()
+{
+    QTest::addColumn<QString>("change"); // made to table 9 before the seal is forged over it
+    QTest::addColumn<int>("countChange"); // the words to draw then, over those written
+    QTest::addColumn<bool>("refused");    // when the table is read
+    // The draw took the table's row count from the seal; reading the table, which holds one
+    // word fewer, refuses the file rather than play on with two counts.
+    QTest::newRow("a row deleted") << QStringLiteral("DELETE FROM \"9\" WHERE rowid = 1") << 0 << true;
+    // A row number no count of the game can hold: the seal is passed over, the table read.
+    QTest::newRow("a row numbered beyond an int")
+        << QStringLiteral("INSERT INTO \"9\" (rowid, Reci) VALUES (9223372036854775807, 'zzzzzzzzz')") << 1 << false;
+}
+
 void DictionaryTest::brokenPromiseOfASealIsFound()
 {
-    // A seal forged over a changed file: the draw took the table's row count from it, and
-    // reading the table, which holds one word fewer, refuses the file rather than play on
-    // with two counts.
+    QFETCH(QString, change);
+    QFETCH(int, countChange);
+    QFETCH(bool, refused);
     const QString file = path(QStringLiteral("kodrevina.mdb"));
     QVERIFY(!DictionaryWriter::write(file, manyWords()));
     QString problem;
@@ -508,22 +522,23 @@ void DictionaryTest::brokenPromiseOfASealIsFound()
         return dictionary ? static_cast<int>(dictionary->words(9).count()) : 0;
     }();
     QVERIFY2(written > 1, qPrintable(problem));
-    runSql(file, {QStringLiteral("DELETE FROM \"9\" WHERE rowid = 1")});
+    runSql(file, {change});
     forgeSeal(file);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(sealed(file));
     auto dictionary = testing::openFile(file, &problem);
     QVERIFY2(dictionary, qPrintable(problem));
-    QCOMPARE(dictionary->count(9), written);
     try {
+        QCOMPARE(dictionary->count(9), written + countChange);
         dictionary->words(9);
-        QFAIL("a table of fewer words than its seal vouched for was played");
+        QVERIFY2(!refused, "a table of fewer words than its seal vouched for was played");
     } catch (const kodrevina::WordSourceError &error) {
+        QVERIFY2(refused, qPrintable(testing::messageOf(error)));
         QCOMPARE(error.reason(), kodrevina::WordSourceError::Reason::tableUnreadable);
         QCOMPARE(error.table(), 9);
+        QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, dictionary->wordAt(9, 0));
     }
-    QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, dictionary->wordAt(9, 0));
 }
 
 void DictionaryTest::locatesBesideProgramThenShared_data()

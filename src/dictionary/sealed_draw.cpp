@@ -1,6 +1,7 @@
 #include "sealed_draw.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace kodrevina::dictionary {
 
@@ -8,7 +9,9 @@ SealedDraw::SealedDraw(int fd) : db_(sqlite::Connection::readOn(fd))
 {
     for (int n = schema::firstDrawLength; n <= schema::lastLength; ++n) {
         sqlite::Statement last = db_.prepare("SELECT max(rowid) FROM " + schema::quotedTable(n));
-        if (last.step() && last.type(0) == sqlite::Type::integer && last.integer(0) > 0)
+        // A count the game cannot draw from (more than an int holds) vouches for nothing.
+        if (last.step() && last.type(0) == sqlite::Type::integer && last.integer(0) > 0
+            && last.integer(0) <= std::numeric_limits<int>::max())
             counts_[static_cast<std::size_t>(n)] = static_cast<std::size_t>(last.integer(0));
     }
 }

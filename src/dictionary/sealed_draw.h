@@ -18,7 +18,8 @@ namespace kodrevina::dictionary {
 class SealedDraw {
 public:
     // Opens a connection of its own on fd (kept open by the caller while this reads) and
-    // reads how many words each length a game draws from has. Throws sqlite::Error.
+    // reads how many words each length a game draws from has (0 for a count beyond an int).
+    // Throws sqlite::Error.
     explicit SealedDraw(int fd);
 
     // The words of a length 8 to 12 as the seal vouches for them: the table's largest row number.
