@@ -11,7 +11,8 @@ namespace kodrevina {
 
 // Writes a dictionary file: one table per word length 2 to 12, named by the length,
 // with a text column Reci of distinct words, and the indexes that make drawing and
-// lookups fast. The file is written in the target's folder as an unnamed file, flushed to
+// lookups fast, sealed (schema::writerApplicationId) so that a game can draw from its rows
+// before reading them. The file is written in the target's folder as an unnamed file, flushed to
 // disk, and given a name and renamed over the target only when complete (then the folder
 // is flushed too), so a failed write, a power loss or a killed program never leaves a
 // half-written file where the old one stood, nor a partial file beside it. Where the file
