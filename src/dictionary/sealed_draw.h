@@ -17,7 +17,7 @@ namespace kodrevina::dictionary {
 
 class SealedDraw {
 public:
-    // Opens a connection of its own on fd (kept open by the caller while this reads) and
+    // Opens a connection of its own on a duplicate of fd, the file as it was checked, and
     // reads how many words each length a game draws from has (0 for a count beyond an int).
     // Throws sqlite::Error.
     explicit SealedDraw(int fd);
