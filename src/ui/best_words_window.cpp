@@ -30,12 +30,9 @@ QString markOf(const kodrevina::BestWord &word)
 } // namespace
 
 BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
-    : QWidget(gameWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), gameWindow_(gameWindow)
+    : QWidget(gameWindow, companionFlags), gameWindow_(gameWindow)
 {
-    setObjectName(QStringLiteral("najduzeReci"));
-    setWindowTitle(QStringLiteral("Najduze reci"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    fillBackground(this, windowBack);
+    setUpCompanion(this, QStringLiteral("najduzeReci"), QStringLiteral("Najduze reci"));
 
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("lblNajduze"));
@@ -88,8 +85,6 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     layout->addWidget(shareLine_);
     layout->addWidget(copyShareLine_, 0, Qt::AlignLeft);
     showShareLine({});
-
-    closeOnEscape(this);
 
     resize(px(4200), px(5400));
 }

@@ -28,8 +28,12 @@ void openBeside(QWidget *companion, const QWidget *gameWindow)
     companion->activateWindow();
 }
 
-void closeOnEscape(QWidget *companion)
+void setUpCompanion(QWidget *companion, const QString &objectName, const QString &title)
 {
+    companion->setObjectName(objectName);
+    companion->setWindowTitle(title);
+    companion->setAttribute(Qt::WA_DeleteOnClose, false);
+    kodrevina::style::fillBackground(companion, kodrevina::style::windowBack);
     auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), companion);
     close->setContext(Qt::WindowShortcut);
     QObject::connect(close, &QShortcut::activated, companion, &QWidget::close);

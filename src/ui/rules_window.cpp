@@ -41,12 +41,9 @@ QString rulesText()
 } // namespace
 
 RulesWindow::RulesWindow(QWidget *gameWindow)
-    : QWidget(gameWindow, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), gameWindow_(gameWindow)
+    : QWidget(gameWindow, companionFlags), gameWindow_(gameWindow)
 {
-    setObjectName(QStringLiteral("pravila"));
-    setWindowTitle(QStringLiteral("Pravila igre"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    fillBackground(this, windowBack);
+    setUpCompanion(this, QStringLiteral("pravila"), QStringLiteral("Pravila igre"));
 
     auto *heading = new QLabel(QStringLiteral("Kako se igra:"), this);
     heading->setObjectName(QStringLiteral("lblPravila"));
@@ -68,8 +65,6 @@ RulesWindow::RulesWindow(QWidget *gameWindow)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(text);
-
-    closeOnEscape(this);
 
     resize(px(6000), px(8250));
 }
