@@ -52,6 +52,24 @@ bool memoryIsMeaningful()
 #endif
 }
 
+// Fails when resident memory grew by more than marginKiB from the what numbered from (atFrom
+// KiB) to the one numbered to (atTo KiB); skips where memory says nothing.
+void verifyGrowth(long atFrom, long atTo, const char *what, int from, int to, long marginKiB)
+{
+    if (atTo < 0 || atFrom < 0)
+        QSKIP("no resident memory to read here");
+    if (!memoryIsMeaningful())
+        QSKIP("AddressSanitizer's quarantines grow the process; "
+              "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 keeps it flat");
+    QVERIFY2(atTo - atFrom <= marginKiB,
+             qPrintable(QStringLiteral("resident memory grew by %1 KiB from %2 %3 to %2 %4 (at most %5 KiB)")
+                            .arg(atTo - atFrom)
+                            .arg(QLatin1String(what))
+                            .arg(from)
+                            .arg(to)
+                            .arg(marginKiB)));
+}
+
 std::string upper(std::string text)
 {
     for (char &ch : text)
@@ -142,17 +160,7 @@ void TestSoak::manyGames()
           "%ld KiB after %d",
           games, accepted, timedOut, before, afterCheckpoint, checkpoint, after, games);
 
-    if (after < 0 || afterCheckpoint < 0)
-        QSKIP("no resident memory to read here");
-    if (!memoryIsMeaningful())
-        QSKIP("AddressSanitizer's quarantines grow the process; "
-              "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 keeps it flat");
-    QVERIFY2(after - afterCheckpoint <= growthMarginKiB,
-             qPrintable(QStringLiteral("resident memory grew by %1 KiB from game %2 to game %3 (at most %4 KiB)")
-                            .arg(after - afterCheckpoint)
-                            .arg(checkpoint)
-                            .arg(games)
-                            .arg(growthMarginKiB)));
+    verifyGrowth(afterCheckpoint, after, "game", checkpoint, games, growthMarginKiB);
 }
 
 void TestSoak::manyRoundsWithTheBestWords_data()
@@ -228,17 +236,7 @@ void TestSoak::manyRoundsWithTheBestWords()
     qInfo("%d rounds with the best words shown; VmRSS %ld KiB after %d rounds, %ld KiB after %d", rounds, atWarm, warm,
           after, rounds);
 
-    if (after < 0 || atWarm < 0)
-        QSKIP("no resident memory to read here");
-    if (!memoryIsMeaningful())
-        QSKIP("AddressSanitizer's quarantines grow the process; "
-              "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 keeps it flat");
-    QVERIFY2(after - atWarm <= windowMarginKiB,
-             qPrintable(QStringLiteral("resident memory grew by %1 KiB from round %2 to round %3 (at most %4 KiB)")
-                            .arg(after - atWarm)
-                            .arg(warm)
-                            .arg(rounds)
-                            .arg(windowMarginKiB)));
+    verifyGrowth(atWarm, after, "round", warm, rounds, windowMarginKiB);
 }
 
 QTEST_MAIN(TestSoak)
