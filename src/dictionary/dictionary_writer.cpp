@@ -1,5 +1,6 @@
 #include "dictionary_writer.h"
 
+#include "descriptor.h"
 #include "schema.h"
 #include "schema_check.h"
 #include "sqlite.h"
@@ -27,6 +28,8 @@
 namespace kodrevina {
 
 namespace {
+
+using dictionary::Descriptor;
 
 // The signals that end the program and that a handler may still clean up after.
 constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
@@ -84,29 +87,6 @@ public:
 
 private:
     sigset_t previous_;
-};
-
-// A file descriptor, closed with it.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    void reset(int fd)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
 };
 
 QString systemError(int error)

@@ -22,23 +22,6 @@ using Reason = WordSourceError::Reason;
     throw WordSourceError(reason, path, 0, error ? std::strerror(error) : std::string());
 }
 
-// Closes the descriptor however the checks end.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Opened so that a FIFO does not wait for a writer, a terminal does not become ours, and
 // the descriptor does not pass to a program started later.
 int openForReading(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }
@@ -148,28 +131,21 @@ FileState stateOf(int fd)
 
 CheckedFile::CheckedFile(const std::string &path) : fd_(openForReading(path))
 {
-    if (fd_ < 0) {
+    if (fd_.get() < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             fail(Reason::vanished, path);
         fail(Reason::unreadable, path, error);
     }
-    try {
-        check(path);
-    } catch (...) {
-        ::close(fd_);
-        throw;
-    }
+    check(path);
 }
 
-CheckedFile::~CheckedFile() { ::close(fd_); }
-
-FileState CheckedFile::stateNow() const { return stateOf(fd_); }
+FileState CheckedFile::stateNow() const { return stateOf(fd_.get()); }
 
 void CheckedFile::check(const std::string &path)
 {
     struct stat info {};
-    if (::fstat(fd_, &info) != 0)
+    if (::fstat(fd_.get(), &info) != 0)
         fail(Reason::unreadable, path, errno);
     if (S_ISDIR(info.st_mode))
         fail(Reason::folder, path);
@@ -177,16 +153,16 @@ void CheckedFile::check(const std::string &path)
     if (!S_ISREG(info.st_mode))
         fail(Reason::notRegular, path);
     // Taken before anything is read of it, so that a change from here on shows in stateNow().
-    state_ = stateOf(fd_);
+    state_ = stateOf(fd_.get());
 
     // The file is read as it is, without SQLite's locking: the game refuses, as that locking
     // would, a file that another program is writing, and one that a program left half-changed.
-    if (lockedElsewhere(fd_, F_RDLCK, pendingByte, lockBytes))
+    if (lockedElsewhere(fd_.get(), F_RDLCK, pendingByte, lockBytes))
         fail(Reason::busy, path);
     if (isHotJournal(path + "-journal"))
         throw WordSourceError(Reason::leftHalfChanged, path).withOther(path + "-journal");
     unsigned char header[100] = {};
-    const ssize_t got = ::pread(fd_, header, sizeof header, 0);
+    const ssize_t got = ::pread(fd_.get(), header, sizeof header, 0);
     if (got < 0)
         fail(Reason::unreadable, path, errno);
     const auto headerSize = static_cast<std::size_t>(got);

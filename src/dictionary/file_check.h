@@ -3,6 +3,8 @@
 // The checks before SQLite reads a dictionary file, all on the one descriptor that SQLite
 // then reads, so that nothing can be put in the file's place between the checks and the read.
 
+#include "descriptor.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,11 +27,8 @@ struct FileState {
 class CheckedFile {
 public:
     explicit CheckedFile(const std::string &path);
-    ~CheckedFile();
-    CheckedFile(const CheckedFile &) = delete;
-    CheckedFile &operator=(const CheckedFile &) = delete;
 
-    int descriptor() const { return fd_; }
+    int descriptor() const { return fd_.get(); }
     // The file's state when it was checked.
     const FileState &checkedState() const { return state_; }
     // The file's state now, read through the same descriptor.
@@ -41,7 +40,7 @@ public:
 private:
     void check(const std::string &path);
 
-    int fd_ = -1;
+    Descriptor fd_;
     FileState state_;
     bool sealed_ = false;
 };
