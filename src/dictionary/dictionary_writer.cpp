@@ -1,6 +1,7 @@
 #include "dictionary_writer.h"
 
 #include "descriptor.h"
+#include "file_check.h"
 #include "schema.h"
 #include "schema_check.h"
 #include "sqlite.h"
@@ -186,13 +187,11 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
 // change counter that this very change brings, one more than the header holds now.
 void seal(sqlite::Connection &db, int fd)
 {
-    unsigned char counter[4] = {};
-    if (::pread(fd, counter, sizeof counter, 24) != sizeof counter)
+    const std::optional<std::uint32_t> now = dictionary::changeCounter(fd);
+    if (!now)
         throw sqlite::Error(0, std::string("the header cannot be read back: ") + std::strerror(errno));
-    const std::uint32_t now = std::uint32_t{counter[0]} << 24 | std::uint32_t{counter[1]} << 16
-                              | std::uint32_t{counter[2]} << 8 | counter[3];
     // The user version is a signed 32-bit number in SQLite's pragma.
-    run(db, "PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(now + 1)));
+    run(db, "PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(*now + 1)));
 }
 
 } // namespace

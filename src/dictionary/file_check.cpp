@@ -121,13 +121,19 @@ FileState stateOf(int fd)
         state.size = static_cast<std::int64_t>(info.st_size);
         state.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     }
-    unsigned char counter[4] = {};
-    if (::pread(fd, counter, sizeof counter, 24) == sizeof counter)
-        state.changeCounter = bigEndian(counter, 4);
+    state.changeCounter = changeCounter(fd).value_or(0);
     return state;
 }
 
 } // namespace
+
+std::optional<std::uint32_t> changeCounter(int fd)
+{
+    unsigned char counter[4] = {};
+    if (::pread(fd, counter, sizeof counter, 24) != sizeof counter)
+        return std::nullopt;
+    return bigEndian(counter, 4);
+}
 
 CheckedFile::CheckedFile(const std::string &path) : fd_(openForReading(path))
 {

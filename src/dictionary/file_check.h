@@ -6,6 +6,7 @@
 #include "descriptor.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kodrevina::dictionary {
@@ -18,6 +19,9 @@ struct FileState {
     std::uint32_t changeCounter = 0;
     bool operator==(const FileState &) const = default;
 };
+
+// SQLite's change counter in the header of the file open at fd; nullopt when it cannot be read.
+std::optional<std::uint32_t> changeCounter(int fd);
 
 // The file at path (bytes, as the file system spells them), open for reading, once it is
 // known to be a regular file (after symbolic links) that no other program holds SQLite's
