@@ -11,8 +11,6 @@
 
 namespace kodrevina::sqlite {
 
-bool Error::interrupted() const { return primaryCode() == SQLITE_INTERRUPT; }
-
 namespace {
 
 std::string messageOf(sqlite3 *db, int code)
@@ -137,8 +135,6 @@ void Statement::reset()
     // reset() repeats the last step's failure, which step() has already thrown.
     sqlite3_reset(statement_);
 }
-
-int Statement::columnCount() const { return sqlite3_column_count(statement_); }
 
 Type Statement::type(int column) const
 {

@@ -20,9 +20,6 @@ public:
     Error(int code, const std::string &message) : std::runtime_error(message), code_(code) {}
     // SQLite's extended result code (SQLITE_CORRUPT, SQLITE_INTERRUPT, ...).
     int code() const { return code_; }
-    // The primary result code, without the extended bits.
-    int primaryCode() const { return code_ & 0xff; }
-    bool interrupted() const;
 
 private:
     int code_;
@@ -46,7 +43,6 @@ public:
     // Back to before the first row, the bindings kept.
     void reset();
 
-    int columnCount() const;
     Type type(int column) const;
     // The column's value as text (SQLite renders numbers); valid until the next step.
     std::string_view text(int column) const;
@@ -88,7 +84,7 @@ public:
     // Writes the changes of the open transaction out of the cache into the file (or the WAL).
     void flushCache();
 
-    // From now on a query running on this connection stops (Error with interrupted()) soon
+    // From now on a query running on this connection stops (Error with SQLITE_INTERRUPT) soon
     // after *flag becomes true; nullptr lets queries run to their end.
     void stopWhen(const std::atomic<bool> *flag);
 
