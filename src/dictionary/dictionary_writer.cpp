@@ -164,7 +164,7 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
     run(db, "BEGIN");
     run(db, "PRAGMA application_id = " + std::to_string(schema::writerApplicationId));
     for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
-        const std::string table = schema::tableName(n).toStdString();
+        const std::string table = schema::quotedTable(n);
         run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL)");
         // In sorted order, the rows and the draw index's entries go in as the pages fill.
         sqlite::Statement insert = db.prepare("INSERT INTO " + table + " (Reci) VALUES (?)");
@@ -176,7 +176,7 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
         }
         // The draw walks the drawable words in order; the lookup compares upper-cased words.
         const std::string number = std::to_string(n);
-        run(db, "CREATE INDEX \"draw_" + number + "\" ON " + table + " (Reci) WHERE " + schema::drawable.toStdString());
+        run(db, "CREATE INDEX \"draw_" + number + "\" ON " + table + " (Reci) WHERE " + schema::drawableCondition);
         run(db, "CREATE INDEX \"upper_" + number + "\" ON " + table + " (upper(Reci))");
     }
     run(db, "COMMIT");

@@ -2,9 +2,6 @@
 
 // The shape of a dictionary file, shared by the code that writes it and the code that reads it.
 
-#include <QLatin1Char>
-#include <QString>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,15 +9,15 @@
 namespace kodrevina::schema {
 
 // A word a game can draw: text of 1 to 12 letters A-Z in either case. The writer builds a
-// partial index with exactly this condition, and the reader draws with it, so the draw
-// walks that index; on a file without it the answer is the same, only slower.
+// partial index with exactly this condition, and the opening check that a table holds such a
+// word asks with it, so that it walks that index; on a file without it the answer is the
+// same, only slower.
 // length() and GLOB read text only as far as a NUL, while the program is handed all of it,
 // so text with a NUL inside is passed over by name. (An index made before that term was
 // added still serves: the condition holds all of its terms.)
 inline constexpr char drawableCondition[] =
     "typeof(Reci) = 'text' AND length(Reci) BETWEEN 1 AND 12 AND Reci NOT GLOB '*[^A-Za-z]*'"
     " AND instr(Reci, char(0)) = 0";
-inline const QString drawable = QString::fromLatin1(drawableCondition);
 
 // The same condition for the bytes of a text value read into memory: 1 to 12 of them, each a
 // letter A-Z in either case (which leaves no room for a NUL or any other character).
@@ -37,7 +34,6 @@ inline bool isDrawableText(std::string_view text)
 
 // Tables are named by the word length. Their names only ever come from a length the
 // program computed, never from text.
-inline QString tableName(int length) { return QLatin1Char('"') + QString::number(length) + QLatin1Char('"'); }
 inline std::string quotedTable(int length) { return '"' + std::to_string(length) + '"'; }
 
 // The writer's seal. A file the writer made carries this application id in SQLite's header,
