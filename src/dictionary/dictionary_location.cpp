@@ -26,16 +26,22 @@ QByteArray cleaned(const QByteArray &path)
     return QByteArray::fromStdString(std::filesystem::path(path.toStdString()).lexically_normal().native());
 }
 
-enum class Found { nothing, something, loop };
+enum class Found {
+    nothing,   // no such file
+    something, // a file, a folder, anything
+    loop,      // a loop of symbolic links, or too long a chain of them
+    unseen,    // whatever else keeps it from being looked at (a folder that may not be searched, a name too long)
+};
 
-// What stands at the path, following symbolic links: a loop of them is told apart from
-// nothing there.
+// What stands at the path, following symbolic links.
 Found look(const QByteArray &path)
 {
     struct stat info {};
     if (::stat(path.constData(), &info) == 0)
         return Found::something;
-    return errno == ELOOP ? Found::loop : Found::nothing;
+    if (errno == ELOOP)
+        return Found::loop;
+    return errno == ENOENT || errno == ENOTDIR ? Found::nothing : Found::unseen;
 }
 
 QByteArray shownPath(const QByteArray &path)
@@ -52,14 +58,14 @@ QByteArray shownPath(const QByteArray &path)
 
 QByteArray findChosen(const QByteArray &chosen)
 {
-    struct stat info {};
-    if (::stat(chosen.constData(), &info) != 0) {
-        if (errno == ELOOP)
-            throwLoop(chosen);
-        // Whatever else keeps the file from being looked at (a folder that may not be
-        // searched, a name too long) opening tells with its own reason.
-        if (errno == ENOENT || errno == ENOTDIR)
-            throw WordSourceError(WordSourceError::Reason::notFound, shownPath(chosen).toStdString());
+    switch (look(chosen)) {
+    case Found::loop:
+        throwLoop(chosen);
+    case Found::nothing:
+        throw WordSourceError(WordSourceError::Reason::notFound, shownPath(chosen).toStdString());
+    case Found::unseen: // opening it tells why, with its own reason
+    case Found::something:
+        break;
     }
     return chosen;
 }
@@ -149,6 +155,7 @@ QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &cho
     for (const QByteArray &candidate : candidates) {
         switch (look(candidate)) {
         case Found::nothing:
+        case Found::unseen:
             continue;
         case Found::loop:
             throwLoop(candidate);
