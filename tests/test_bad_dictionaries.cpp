@@ -72,6 +72,19 @@ QStringList plainTables(std::initializer_list<int> skip = {})
     return sql;
 }
 
+// The same tables with a column Izvlaci of that declaration, tables 2 to 12: each word's
+// value in it the SQL that mark gives for the table's length and the word (0 or 1).
+QStringList markedTables(const QString &declared, const std::function<QString(int, int)> &mark)
+{
+    QStringList sql;
+    for (int n = 2; n <= 12; ++n)
+        sql << QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT, Izvlaci %2)").arg(n).arg(declared)
+            << QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3), (%4, %5)")
+                   .arg(n)
+                   .arg(quoted(wordOf(n, 0)), mark(n, 0), quoted(wordOf(n, 1)), mark(n, 1));
+    return sql;
+}
+
 Fixture sqlFile(const QStringList &statements)
 {
     return [statements](const QString &file) { runSql(file, statements); };
@@ -181,6 +194,8 @@ Fixture anotherProgram(Fixture make, const QStringList &statements, Then then)
 }
 
 // Every entry under the folder, with what it holds: the whole state a start-up might touch.
+// Except SQLite's own locks of a database in WAL mode, which any reader of one takes: its
+// shared-memory index and an empty log (the folder too, which they change).
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
     QMap<QString, QByteArray> entries;
@@ -189,6 +204,12 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
+        if (path.endsWith(QLatin1String("-shm")) || (path.endsWith(QLatin1String("-wal")) && info.size() == 0))
+            continue;
+        if (info.isDir()) {
+            entries.insert(QDir(folder).relativeFilePath(path), QByteArray("folder"));
+            continue;
+        }
         QByteArray state = QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' '
                            + QByteArray::number(static_cast<int>(info.permissions()), 16);
         if (info.isFile()) {
@@ -266,7 +287,7 @@ void TestBadDictionaries::startUp_data()
     // Files that are no database, or no longer a whole one.
     QTest::newRow("missing file") << Fixture() << Outcome::refused << QStringLiteral("nije pronadjen") << Lock::none;
     QTest::newRow("zero-byte file") << Fixture([](const QString &file) { writeBytes(file, {}); }) << Outcome::refused
-                                    << QStringLiteral("nema tabele 8") << Lock::none;
+                                    << notADictionary << Lock::none;
     QTest::newRow("text file") << Fixture([](const QString &file) {
         writeBytes(file, QByteArray("Ovo je obican tekst, a ne recnik.\n").repeated(200));
     }) << Outcome::refused << notADictionary << Lock::none;
@@ -350,6 +371,37 @@ void TestBadDictionaries::startUp_data()
         return sql;
     }()) << Outcome::plays << QString() << Lock::none;
 
+    // The column that says which words are drawn: an integer, non-zero for a word to draw.
+    // Tables 2 to 7 are never drawn from, whatever theirs holds.
+    const QString notInteger = QStringLiteral("kolona Izvlaci u tabeli %1 nije celobrojna");
+    QTest::newRow("Izvlaci marking one word of each table")
+        << sqlFile(markedTables(QStringLiteral("INTEGER NOT NULL"), [](int, int which) { return QString::number(which); }))
+        << Outcome::plays << QString() << Lock::none;
+    QTest::newRow("Izvlaci in tables 2 to 7 holding text")
+        << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int) { return n < 8 ? QStringLiteral("'da'") : QStringLiteral("1"); }))
+        << Outcome::plays << QString() << Lock::none;
+    QTest::newRow("Izvlaci declared as text")
+        << sqlFile(markedTables(QStringLiteral("TEXT"), [](int, int) { return QStringLiteral("1"); })) << Outcome::refused
+        << notInteger.arg(8) << Lock::none;
+    QTest::newRow("Izvlaci declared with no type")
+        << sqlFile(markedTables(QString(), [](int, int) { return QStringLiteral("1"); })) << Outcome::refused
+        << notInteger.arg(8) << Lock::none;
+    QTest::newRow("Izvlaci holding text in table 9")
+        << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int) { return n == 9 ? QStringLiteral("'da'") : QStringLiteral("1"); }))
+        << Outcome::refused << notInteger.arg(9) << Lock::none;
+    QTest::newRow("Izvlaci holding a fraction in table 10")
+        << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int) { return n == 10 ? QStringLiteral("0.5") : QStringLiteral("1"); }))
+        << Outcome::refused << notInteger.arg(10) << Lock::none;
+    QTest::newRow("Izvlaci holding NULL in table 12")
+        << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int which) { return n == 12 && which == 1 ? QStringLiteral("NULL") : QStringLiteral("1"); }))
+        << Outcome::refused << notInteger.arg(12) << Lock::none;
+    QTest::newRow("Izvlaci marking no word of table 11")
+        << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int) { return n == 11 ? QStringLiteral("0") : QStringLiteral("1"); }))
+        << Outcome::refused << QStringLiteral("tabela 11 nema nijednu rec") << Lock::none;
+    QTest::newRow("Izvlaci marking no word at all")
+        << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int, int) { return QStringLiteral("0"); }))
+        << Outcome::refused << QStringLiteral("tabela 8 nema nijednu rec") << Lock::none;
+
     // A schema SQLite reads, with a table it cannot: the module of a virtual table (here an
     // FTS5 one whose module is renamed) is not in this program's SQLite.
     QTest::newRow("table 9 a virtual table of an unknown module")
@@ -388,8 +440,9 @@ void TestBadDictionaries::startUp_data()
                                      << QStringLiteral("INSERT INTO \"10\" SELECT Reci FROM \"10\" WHERE rowid % 3 = 0"))
         << Outcome::plays << QString() << Lock::none;
 
-    // Another program's work on the file, which SQLite's locking would see: while it is
-    // changing the file the file is busy, and a change it left unfinished must be undone first.
+    // Another program's work on the file, as SQLite's locking sees it: while it is writing
+    // the file the file is busy, and a change it left unfinished must be undone first. In
+    // WAL mode what it committed is read, beside it or after it.
     const QStringList change = {QStringLiteral("BEGIN IMMEDIATE"),
                                 QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)"),
                                 QStringLiteral("UPDATE \"10\" SET Reci = lower(Reci)")};
@@ -403,9 +456,9 @@ void TestBadDictionaries::startUp_data()
     QTest::newRow("left half-changed by another program")
         << anotherProgram(writtenDictionary, change, Then::dies) << Outcome::refused << recover << Lock::none;
     QTest::newRow("in WAL mode, changed by another program that has it open")
-        << anotherProgram(writtenDictionary, changeInWal, Then::stays) << Outcome::refused << busy << Lock::none;
+        << anotherProgram(writtenDictionary, changeInWal, Then::stays) << Outcome::plays << QString() << Lock::none;
     QTest::newRow("in WAL mode, changes left in the WAL")
-        << anotherProgram(writtenDictionary, changeInWal, Then::dies) << Outcome::refused << recover << Lock::none;
+        << anotherProgram(writtenDictionary, changeInWal, Then::dies) << Outcome::plays << QString() << Lock::none;
     // Only reading it, another program is no obstacle.
     QTest::newRow("read by another program")
         << anotherProgram(writtenDictionary, {QStringLiteral("BEGIN"), QStringLiteral("SELECT COUNT(*) FROM \"8\"")},
@@ -426,6 +479,10 @@ void TestBadDictionaries::startUp_data()
         QVERIFY(::mkfifo(QFile::encodeName(file + QStringLiteral(".pipe")).constData(), 0644) == 0);
         QVERIFY(QFile::link(file + QStringLiteral(".pipe"), file));
     }) << Outcome::refused << QStringLiteral("nije obicna datoteka") << Lock::none;
+    // A file of the system that says it is empty, though it is not: no database either.
+    QTest::newRow("symbolic link to /proc/cpuinfo") << Fixture([](const QString &file) {
+        QVERIFY(QFile::link(QStringLiteral("/proc/cpuinfo"), file));
+    }) << Outcome::refused << notADictionary << Lock::none;
     QTest::newRow("symbolic link to a dictionary") << Fixture([](const QString &file) {
         writtenDictionary(file + QStringLiteral(".real"));
         QVERIFY(QFile::link(file + QStringLiteral(".real"), file));
@@ -438,10 +495,12 @@ void TestBadDictionaries::startUp_data()
         writtenDictionary(file);
         runSql(file, {QStringLiteral("PRAGMA journal_mode = WAL")});
     }) << Outcome::plays << QString() << Lock::none;
+    // A journal beside it may hold what undoes a half-made change: only a program that may
+    // write the file can tell, and put it back.
     QTest::newRow("stray journal beside it") << Fixture([](const QString &file) {
         writtenDictionary(file);
         writeBytes(file + QStringLiteral("-journal"), QByteArray(4096, '\x5a'));
-    }) << Outcome::plays << QString() << Lock::none;
+    }) << Outcome::refused << recover << Lock::none;
 }
 
 void TestBadDictionaries::startUp()

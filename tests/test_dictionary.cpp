@@ -5,9 +5,9 @@
 #include "dictionary.h"
 #include "dictionary_location.h"
 #include "dictionary_writer.h"
-#include "file_check.h"
 #include "game.h"
 #include "open_for_test.h"
+#include "solver.h"
 #include "sql_fixture.h"
 
 #include <QDir>
@@ -79,12 +79,9 @@ private slots:
     void drawBeyondCountFails();
     void playsOnWhateverBecomesOfTheFile_data();
     void playsOnWhateverBecomesOfTheFile();
-    void damagedTableFailsItsDraw();
-    void sealHoldsUntilTheFileChanges_data();
-    void sealHoldsUntilTheFileChanges();
-    void sealedFileDrawsAsItsTables();
-    void brokenPromiseOfASealIsFound_data();
-    void brokenPromiseOfASealIsFound();
+    void damagedTableIsRefused();
+    void drawColumnChoosesTheWordsToDraw_data();
+    void drawColumnChoosesTheWordsToDraw();
     void locatesBesideProgramThenShared_data();
     void locatesBesideProgramThenShared();
 
@@ -138,6 +135,10 @@ void DictionaryTest::membership_data()
     QTest::newRow("stored in capitals") << "DOMACICA" << true;
     QTest::newRow("stored in mixed case") << "ABECEDAR" << true;
     QTest::newRow("short word") << "KUCA" << true;
+    // Zvezdica sorts before the small letters, ZVEZDICA after BUKVARAN: the table's words
+    // upper-cased are out of their order.
+    QTest::newRow("small letters after a capital that sorts later") << "BUKVARAN" << true;
+    QTest::newRow("capital that sorts before small letters") << "ZVEZDICA" << true;
     QTest::newRow("candidate in small letters") << "kuca" << false;
     QTest::newRow("not a word") << "ABECEDRA" << false;
     QTest::newRow("full stop") << "KUC." << false;
@@ -151,7 +152,7 @@ void DictionaryTest::membership()
 {
     QFETCH(QString, candidate);
     QFETCH(bool, found);
-    auto dictionary = writeAndOpen(baseWords);
+    auto dictionary = writeAndOpen(baseWords + QStringList{"Zvezdica", "bukvaran"});
     QVERIFY(dictionary);
     QCOMPARE(dictionary->contains(candidate.toStdString()), found);
 }
@@ -243,10 +244,6 @@ void DictionaryTest::drawBeyondCountFails()
 void DictionaryTest::playsOnWhateverBecomesOfTheFile_data()
 {
     QTest::addColumn<FileAction>("change"); // done to the file's name once a game is drawn
-    // Whether the game's words were all read before the change; a file rewritten in place
-    // before then would give words of two files, and is refused instead.
-    QTest::addColumn<bool>("wordsRead");
-    QTest::addColumn<bool>("refused");
 
     const FileAction changedBySqlite = [](const QString &path) {
         runSql(path, {QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)"), QStringLiteral("DELETE FROM \"12\""),
@@ -262,28 +259,24 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile_data()
     };
     // What a player does to the file while a game runs: the game goes on with the words
     // it read, its verdicts unchanged, and ends for none of it.
-    QTest::newRow("changed in place by SQLite") << changedBySqlite << true << false;
-    QTest::newRow("overwritten by another dictionary") << overwritten << true << false;
-    QTest::newRow("changed in place by SQLite before all is read") << changedBySqlite << false << true;
-    QTest::newRow("overwritten by another dictionary before all is read") << overwritten << false << true;
+    QTest::newRow("changed in place by SQLite") << changedBySqlite;
+    QTest::newRow("overwritten by another dictionary") << overwritten;
     // As the builder rebuilds a player's own dictionary: a new file renamed over the name.
     QTest::newRow("rebuilt from another list by rename") << FileAction([](const QString &path) {
         QVERIFY(!DictionaryWriter::write(path, otherWords()));
-    }) << false << false;
-    QTest::newRow("deleted") << FileAction([](const QString &path) { QVERIFY(QFile::remove(path)); }) << false << false;
+    });
+    QTest::newRow("deleted") << FileAction([](const QString &path) { QVERIFY(QFile::remove(path)); });
     // A pipe would block whoever opened it for good.
     QTest::newRow("a named pipe moved over its name") << FileAction([this](const QString &path) {
         const QByteArray pipe = QFile::encodeName(this->path(QStringLiteral("pipe")));
         QVERIFY(::mkfifo(pipe.constData(), 0644) == 0);
         QVERIFY(::rename(pipe.constData(), QFile::encodeName(path).constData()) == 0);
-    }) << false << false;
+    });
 }
 
 void DictionaryTest::playsOnWhateverBecomesOfTheFile()
 {
     QFETCH(FileAction, change);
-    QFETCH(bool, wordsRead);
-    QFETCH(bool, refused);
     const QString file = path(QStringLiteral("kodrevina.mdb"));
     QVERIFY(!DictionaryWriter::write(file, baseWords + QStringList{"kodrevina", "kompjuter", "abecedari"}));
     QString problem;
@@ -293,25 +286,9 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile()
     kodrevina::Game game(*dictionary, random);
     try {
         game.newGame();
-        if (wordsRead) {
-            for (int n = 2; n <= 12; ++n)
-                dictionary->words(n);
-        }
         change(file);
         if (QTest::currentTestFailed())
             return;
-        if (refused) {
-            try {
-                for (int n = 2; n <= 12; ++n)
-                    dictionary->words(n);
-                QFAIL("the words of two files were read as one");
-            } catch (const kodrevina::WordSourceError &error) {
-                QCOMPARE(error.reason(), kodrevina::WordSourceError::Reason::changedWhileRead);
-            }
-            // And so is every call after it.
-            QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, game.newGame());
-            return;
-        }
         // The computer's own word, typed: judged by the words it was drawn from.
         for (int press = 0; press <= kodrevina::slotCount; ++press)
             game.startStop();
@@ -329,10 +306,9 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile()
     }
 }
 
-void DictionaryTest::damagedTableFailsItsDraw()
+void DictionaryTest::damagedTableIsRefused()
 {
-    // A table damaged past the rows the checks at opening read: found when a game draws
-    // from it, while the other lengths play.
+    // A table damaged past its first rows: the file is refused, naming the table.
     const QString file = path(QStringLiteral("kodrevina.mdb"));
     QStringList words = baseWords;
     for (int i = 0; i < 2000; ++i) {
@@ -360,18 +336,9 @@ void DictionaryTest::damagedTableFailsItsDraw()
     QCOMPARE(damaged.write(QByteArray(static_cast<int>(pageSize), '\xff')), pageSize);
     damaged.close();
 
-    QString problem;
-    auto dictionary = testing::openFile(file, &problem);
-    QVERIFY2(dictionary, qPrintable(problem));
     try {
-        for (int n = 9; n <= 12; ++n)
-            dictionary->wordAt(n, 0);
-    } catch (const kodrevina::WordSourceError &error) {
-        QFAIL(qPrintable(testing::messageOf(error)));
-    }
-    try {
-        dictionary->count(8);
-        QFAIL("the damaged table was drawn from");
+        kodrevina::openDictionary(QByteArray(), QFile::encodeName(file));
+        QFAIL("the damaged table was read");
     } catch (const kodrevina::WordSourceError &error) {
         const QString message = testing::messageOf(error);
         QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::failed);
@@ -383,162 +350,51 @@ void DictionaryTest::damagedTableFailsItsDraw()
 
 namespace {
 
-// Words of every length, mixed case among them, enough for tables of several pages.
-QStringList manyWords()
+// Tables 8 to 12 with a draw column of the given declaration, and the rows (word, mark).
+void writeMarked(const QString &path, const QString &declared, const QList<std::pair<QString, QVariant>> &rows)
 {
-    QStringList words = baseWords;
-    for (int i = 0; i < 3000; ++i) {
-        QString word = i % 7 == 0 ? QStringLiteral("Ko") : QStringLiteral("ko");
-        for (int k = i, letters = 0; letters < 2 + i % 9; ++letters, k = k / 26 + i)
-            word += QLatin1Char(static_cast<char>('a' + k % 26));
-        words << word;
-    }
-    return words;
-}
-
-bool sealed(const QString &path)
-{
-    return kodrevina::dictionary::CheckedFile(QFile::encodeName(path).toStdString()).sealed();
-}
-
-// Writes the change counter of the file's header into its user version, as if the writer had
-// sealed the file as it is now.
-void forgeSeal(const QString &path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(24));
-    const QByteArray counter = file.read(4);
-    QVERIFY(file.seek(60));
-    QCOMPARE(file.write(counter), 4);
+    QStringList sql;
+    for (int n = 8; n <= 12; ++n)
+        sql << QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT, Izvlaci %2)").arg(n).arg(declared);
+    for (const auto &[word, mark] : rows)
+        sql << QStringLiteral("INSERT INTO \"%1\" VALUES ('%2', %3)").arg(word.size()).arg(word, mark.toString());
+    runSql(path, sql);
 }
 
 } // namespace
 
-void DictionaryTest::sealHoldsUntilTheFileChanges_data()
+void DictionaryTest::drawColumnChoosesTheWordsToDraw_data()
 {
-    QTest::addColumn<FileAction>("change");
-    QTest::addColumn<bool>("stillSealed");
-    const auto sql = [](const QStringList &statements) {
-        return FileAction([statements](const QString &path) { runSql(path, statements); });
-    };
-    QTest::newRow("as written") << FileAction([](const QString &) {}) << true;
-    QTest::newRow("copied") << FileAction([](const QString &path) {
-        const QString copy = path + QStringLiteral(".copy");
-        QVERIFY(QFile::copy(path, copy));
-        QVERIFY(QFile::remove(path) && QFile::rename(copy, path));
-    }) << true;
-    // Whatever SQLite writes, by any road, the counter moves on.
-    QTest::newRow("a row added") << sql({QStringLiteral("INSERT INTO \"9\" VALUES ('zzzzzzzzz')")}) << false;
-    QTest::newRow("a row changed") << sql({QStringLiteral("UPDATE \"8\" SET Reci = 'zzzzzzzz' WHERE rowid = 1")}) << false;
-    QTest::newRow("a table dropped and made again")
-        << sql({QStringLiteral("DROP TABLE \"10\""), QStringLiteral("CREATE TABLE \"10\" (Reci TEXT)"),
-                QStringLiteral("INSERT INTO \"10\" VALUES ('raskrsnica')")})
-        << false;
-    QTest::newRow("its user version set to the counter it had") << FileAction([](const QString &path) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly) && file.seek(24));
-        const QByteArray counter = file.read(4);
-        file.close();
-        const quint32 value = quint32(quint8(counter[0])) << 24 | quint32(quint8(counter[1])) << 16
-                              | quint32(quint8(counter[2])) << 8 | quint8(counter[3]);
-        runSql(path, {QStringLiteral("PRAGMA user_version = %1").arg(value)});
-    }) << false;
-    QTest::newRow("vacuumed") << sql({QStringLiteral("VACUUM")}) << false;
-    QTest::newRow("changed in a write-ahead log, then checkpointed")
-        << sql({QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("DELETE FROM \"12\" WHERE rowid > 1"),
-                QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")})
-        << false;
-    QTest::newRow("changed in a write-ahead log, and back to a journal")
-        << sql({QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("DELETE FROM \"12\" WHERE rowid > 1"),
-                QStringLiteral("PRAGMA journal_mode = DELETE")})
-        << false;
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<QStringList>("drawn"); // of 8 letters
+    QTest::addColumn<QStringList>("answers"); // looked up, of any length
+    const QStringList all = {"ABECEDAR", "DOMACICA", "KODREVIN", "KUCNIPAS", "ISPITIVAC", "RASKRSNICA", "DOZVOLJENJE", "PRELISTAVATI"};
+    QTest::newRow("integer") << "INTEGER NOT NULL" << QStringList{"abecedar", "domacica"} << all;
+    QTest::newRow("another name of an integer type") << "BIGINT" << QStringList{"abecedar", "domacica"} << all;
 }
 
-void DictionaryTest::sealHoldsUntilTheFileChanges()
+void DictionaryTest::drawColumnChoosesTheWordsToDraw()
 {
-    QFETCH(FileAction, change);
-    QFETCH(bool, stillSealed);
-    const QString file = path(QStringLiteral("kodrevina.mdb"));
-    QVERIFY(!DictionaryWriter::write(file, baseWords));
-    change(file);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(sealed(file), stillSealed);
-}
-
-void DictionaryTest::sealedFileDrawsAsItsTables()
-{
-    // The draw from a sealed file's rows, before its tables are read, gives every length the
-    // words, the count and the order that reading the tables gives, here and in the same
-    // file unsealed: the round of the day draws from them by position.
-    const QString file = path(QStringLiteral("kodrevina.mdb"));
-    const QString unsealedFile = path(QStringLiteral("unsealed.mdb"));
-    QVERIFY(!DictionaryWriter::write(file, manyWords()));
-    QVERIFY(QFile::copy(file, unsealedFile));
-    runSql(unsealedFile, {QStringLiteral("PRAGMA user_version = 0")});
-    QVERIFY(sealed(file) && !sealed(unsealedFile));
+    QFETCH(QString, declared);
+    QFETCH(QStringList, drawn);
+    QFETCH(QStringList, answers);
+    // Unmarked words are answers, never drawn; a word in two rows is drawn when one is marked.
+    const QString file = path(QStringLiteral("marked.mdb"));
+    writeMarked(file, declared,
+                {{"abecedar", 1}, {"domacica", 7}, {"domacica", 0}, {"kodrevin", 0}, {"kucnipas", 0},
+                 {"ispitivac", 1}, {"raskrsnica", 1}, {"dozvoljenje", -1}, {"prelistavati", 1}});
     QString problem;
-    auto drawn = testing::openFile(file, &problem);
-    QVERIFY2(drawn, qPrintable(problem));
-    auto read = testing::openFile(unsealedFile, &problem);
-    QVERIFY2(read, qPrintable(problem));
-    try {
-        for (int n = 8; n <= 12; ++n) {
-            QVERIFY(drawn->count(n) > 0);
-            QCOMPARE(drawn->count(n), read->count(n));
-            for (int k = 0; k < read->count(n); ++k)
-                QCOMPARE(drawn->wordAt(n, k), read->wordAt(n, k));
-            QCOMPARE(static_cast<int>(drawn->words(n).count()), read->count(n));
-        }
-    } catch (const kodrevina::WordSourceError &error) {
-        QFAIL(qPrintable(testing::messageOf(error)));
-    }
-}
-
-void DictionaryTest::brokenPromiseOfASealIsFound_data()
-{
-    QTest::addColumn<QString>("change"); // made to table 9 before the seal is forged over it
-    QTest::addColumn<int>("countChange"); // the words to draw then, over those written
-    QTest::addColumn<bool>("refused");    // when the table is read
-    // The draw took the table's row count from the seal; reading the table, which holds one
-    // word fewer, refuses the file rather than play on with two counts.
-    QTest::newRow("a row deleted") << QStringLiteral("DELETE FROM \"9\" WHERE rowid = 1") << 0 << true;
-    // A row number no count of the game can hold: the seal is passed over, the table read.
-    QTest::newRow("a row numbered beyond an int")
-        << QStringLiteral("INSERT INTO \"9\" (rowid, Reci) VALUES (9223372036854775807, 'zzzzzzzzz')") << 1 << false;
-}
-
-void DictionaryTest::brokenPromiseOfASealIsFound()
-{
-    QFETCH(QString, change);
-    QFETCH(int, countChange);
-    QFETCH(bool, refused);
-    const QString file = path(QStringLiteral("kodrevina.mdb"));
-    QVERIFY(!DictionaryWriter::write(file, manyWords()));
-    QString problem;
-    const int written = [&] {
-        auto dictionary = testing::openFile(file, &problem);
-        return dictionary ? static_cast<int>(dictionary->words(9).count()) : 0;
-    }();
-    QVERIFY2(written > 1, qPrintable(problem));
-    runSql(file, {change});
-    forgeSeal(file);
-    if (QTest::currentTestFailed())
-        return;
-    QVERIFY(sealed(file));
     auto dictionary = testing::openFile(file, &problem);
     QVERIFY2(dictionary, qPrintable(problem));
-    try {
-        QCOMPARE(dictionary->count(9), written + countChange);
-        dictionary->words(9);
-        QVERIFY2(!refused, "a table of fewer words than its seal vouched for was played");
-    } catch (const kodrevina::WordSourceError &error) {
-        QVERIFY2(refused, qPrintable(testing::messageOf(error)));
-        QCOMPARE(error.reason(), kodrevina::WordSourceError::Reason::tableUnreadable);
-        QCOMPARE(error.table(), 9);
-        QVERIFY_THROWS_EXCEPTION(kodrevina::WordSourceError, dictionary->wordAt(9, 0));
-    }
+    std::set<std::string> expected;
+    for (const QString &word : drawn)
+        expected.insert(word.toStdString());
+    QCOMPARE(allDrawn(*dictionary, 8), expected);
+    for (const QString &word : answers)
+        QVERIFY2(dictionary->contains(word.toStdString()), qPrintable(word));
+    // The round's best words take every answer, drawn or not.
+    const std::vector<std::string_view> best = dictionary->makeSolver()->solve(std::string_view("KODREVINXXXX"));
+    QVERIFY(std::find(best.begin(), best.end(), std::string_view("KODREVIN")) != best.end());
 }
 
 void DictionaryTest::locatesBesideProgramThenShared_data()

@@ -1,14 +1,126 @@
 #include "dictionary.h"
 
+#include "schema_check.h"
 #include "solver.h"
+#include "sqlite.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <optional>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace kodrevina {
+
+namespace {
+
+using Reason = WordSourceError::Reason;
+using Tables = Dictionary::Tables;
+
+// What SQLite cannot tell, since it would open the path and wait on a pipe or read a device
+// without end: whether the path leads to a regular file; nor why it cannot open a path
+// longer than it takes.
+void checkRegularFile(const std::string &path)
+{
+    if (path.size() >= sqlite::Connection::longestPath())
+        throw WordSourceError(Reason::pathTooLong, path);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            throw WordSourceError(Reason::vanished, path);
+        throw WordSourceError(error == ELOOP ? Reason::linkLoop : Reason::unreadable, path, 0, std::strerror(error));
+    }
+    if (S_ISDIR(info.st_mode))
+        throw WordSourceError(Reason::folder, path);
+    if (!S_ISREG(info.st_mode))
+        throw WordSourceError(Reason::notRegular, path);
+}
+
+// The reason for what SQLite said, about the file or, with a table, about reading it.
+WordSourceError failure(const sqlite::Error &error, const std::string &path, int table = 0)
+{
+    using Cause = sqlite::Error::Cause;
+    switch (error.cause()) {
+    case Cause::busy:
+        return WordSourceError(Reason::busy, path, 0, error.what());
+    case Cause::hotJournal:
+        return WordSourceError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-journal");
+    case Cause::walRecovery:
+        return WordSourceError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-wal");
+    case Cause::cannotOpen:
+        if (table == 0)
+            return WordSourceError(Reason::unreadable, path, 0, error.what());
+        break;
+    case Cause::notDatabase:
+    case Cause::other:
+        break;
+    }
+    return WordSourceError(table == 0 ? Reason::notDictionary : Reason::tableUnreadable, path, table, error.what());
+}
+
+dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &path, int length, bool marked)
+{
+    dictionary::LengthWords::Builder builder(length);
+    sqlite::Statement rows = db.prepare("SELECT Reci" + std::string(marked ? ", " : "") + (marked ? schema::drawColumn : "")
+                                        + " FROM " + schema::quotedTable(length));
+    while (rows.step()) {
+        const sqlite::Type type = rows.type(0);
+        if (marked && rows.type(1) != sqlite::Type::integer)
+            throw WordSourceError(Reason::drawColumnNotInteger, path, length);
+        if (type != sqlite::Type::null)
+            builder.add(rows.text(0), type == sqlite::Type::text, !marked || rows.integer(1) != 0);
+    }
+    return std::move(builder).finish();
+}
+
+Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
+{
+    checkRegularFile(path);
+    Tables tables;
+    int reading = 0; // the table being read, once the schema is
+    try {
+        sqlite::Connection db = sqlite::Connection::openReadOnly(path);
+        db.stopWhen(&stopping);
+        // One snapshot of the file: what another program commits meanwhile is not mixed in.
+        db.exec("BEGIN");
+        const dictionary::LengthTables shape = dictionary::checkForGame(db, path);
+        // SQLite reads a last page cut short as if the rest were zeros.
+        if (sqlite::Statement page = db.prepare("PRAGMA page_size"); page.step() && page.integer(0) > 0
+                                                                      && db.fileSize() % page.integer(0) != 0)
+            throw WordSourceError(Reason::truncated, path);
+        for (reading = schema::firstLength; reading <= schema::lastLength; ++reading) {
+            const dictionary::LengthTable &table = shape[static_cast<std::size_t>(reading)];
+            const bool marked = reading >= schema::firstDrawLength && table.draw == dictionary::DrawColumn::integer;
+            if (table.kind == dictionary::TableKind::table)
+                tables[static_cast<std::size_t>(reading)] = readTable(db, path, reading, marked);
+        }
+        reading = 0;
+        db.exec("COMMIT");
+    } catch (const sqlite::Error &error) {
+        throw failure(error, path, reading);
+    } catch (const std::bad_alloc &) {
+        throw WordSourceError(reading == 0 ? Reason::unreadable : Reason::tableUnreadable, path, reading, "out of memory");
+    }
+    for (int n = schema::firstDrawLength; n <= schema::lastLength; ++n) {
+        if (tables[static_cast<std::size_t>(n)].count() == 0)
+            throw WordSourceError(Reason::noWord, path, n);
+    }
+#if defined(__GLIBC__)
+    // SQLite's pages are gone; what they held goes back to the system.
+    malloc_trim(0);
+#endif
+    return tables;
+}
+
+} // namespace
 
 std::unique_ptr<Dictionary> Dictionary::open(const std::string &path)
 {
@@ -16,58 +128,55 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string &path)
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
     if (error)
         absolute = path;
-    return std::unique_ptr<Dictionary>(new Dictionary(absolute.lexically_normal().native()));
+    std::unique_ptr<Dictionary> dictionary(new Dictionary(absolute.lexically_normal().native()));
+    Dictionary *self = dictionary.get();
+    const auto read = [self] { return readFile(self->path_, self->stopping_); };
+    try {
+        dictionary->tables_ = std::async(std::launch::async, read).share();
+    } catch (const std::system_error &) {
+        // No thread to spare: read at the first wait.
+        dictionary->tables_ = std::async(std::launch::deferred, read).share();
+    }
+    return dictionary;
 }
+
+Dictionary::~Dictionary()
+{
+    stopping_ = true;
+    // A reading deferred and never waited for never starts.
+    if (tables_.valid() && tables_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+        tables_.wait();
+}
+
+bool Dictionary::isRead() const { return tables_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout; }
 
 int Dictionary::count(int length)
 {
     if (length < firstDrawLength || length > lastDrawLength)
         return 0;
-    loader_.waitOpened();
-    if (const dictionary::LengthWords *words = loader_.ifRead(length))
-        return static_cast<int>(words->count());
-    if (const auto sealed = loader_.sealedDraw())
-        return static_cast<int>(sealed->count(length));
-    return static_cast<int>(loader_.wait(length).count());
+    return static_cast<int>(words(length).count());
 }
 
 std::string Dictionary::wordAt(int length, int k)
 {
-    if (length < firstDrawLength || length > lastDrawLength || k < 0)
+    if (length < firstDrawLength || length > lastDrawLength || k < 0 || static_cast<std::size_t>(k) >= words(length).count())
         throw WordSourceError(WordSourceError::Reason::noSuchWord, path(), length).withOther(std::to_string(k));
-    loader_.waitOpened();
-    if (!loader_.ifRead(length)) {
-        // Where the table's rows cannot give the word, its reading says why.
-        if (const auto sealed = loader_.sealedDraw(); sealed && static_cast<std::size_t>(k) < sealed->count(length)) {
-            if (std::optional<std::string> word = sealed->wordAt(length, static_cast<std::size_t>(k)))
-                return std::move(*word);
-        }
-    }
-    const dictionary::LengthWords &words = loader_.wait(length);
-    if (static_cast<std::size_t>(k) >= words.count())
-        throw WordSourceError(WordSourceError::Reason::noSuchWord, path(), length).withOther(std::to_string(k));
-    return std::string(words.wordAt(static_cast<std::size_t>(k)));
+    return std::string(words(length).wordAt(static_cast<std::size_t>(k)));
 }
 
 bool Dictionary::contains(std::string_view candidate)
 {
     if (candidate.size() < static_cast<std::size_t>(schema::firstLength) || candidate.size() > static_cast<std::size_t>(lastDrawLength))
         return false;
-    return loader_.wait(static_cast<int>(candidate.size())).contains(candidate);
+    return words(static_cast<int>(candidate.size())).contains(candidate);
 }
 
 std::shared_ptr<const Solver> Dictionary::makeSolver()
 {
+    // Every row, drawn or not: the solver takes the words among them once each.
     std::vector<std::string_view> words;
-    std::size_t total = 0;
-    for (int n = schema::firstLength; n <= schema::lastLength; ++n)
-        total += loader_.wait(n).count();
-    words.reserve(total);
-    for (int n = schema::firstLength; n <= schema::lastLength; ++n) {
-        const dictionary::LengthWords &length = loader_.wait(n);
-        for (std::size_t k = 0; k < length.count(); ++k)
-            words.push_back(length.wordAt(k));
-    }
+    for (const dictionary::LengthWords &length : tables())
+        length.forEachRow([&words](std::string_view row) { words.push_back(row); });
     return std::make_shared<const Solver>(std::span<const std::string_view>(words));
 }
 

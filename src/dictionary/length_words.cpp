@@ -94,13 +94,13 @@ bool holds(const std::string &buffer, std::string_view candidate, bool upperCase
 
 } // namespace
 
-void LengthWords::Builder::add(std::string_view value, bool isText)
+void LengthWords::Builder::add(std::string_view value, bool isText, bool marked)
 {
     // Only rows as long as the table's words can equal a candidate of this length, and one
     // with a NUL inside is never read as a word.
     if (value.size() != static_cast<std::size_t>(length_) || value.find('\0') != std::string_view::npos)
         return;
-    if (isText && schema::isDrawableText(value)) {
+    if (marked && isText && schema::isDrawableText(value)) {
         draw_.append(value);
         return;
     }

@@ -16,7 +16,7 @@ public:
     LengthWords() = default;
 
     int length() const { return length_; }
-    // The distinct drawable words, in SQLite's BINARY order of the stored text.
+    // The distinct words to draw, in SQLite's BINARY order of the stored text.
     std::size_t count() const { return length_ == 0 ? 0 : draw_.size() / static_cast<std::size_t>(length_); }
     // The word at k < count(), exactly as stored; valid as long as this object.
     std::string_view wordAt(std::size_t k) const
@@ -26,17 +26,28 @@ public:
     // Whether a row of this length (any value, as SQLite renders it as text) upper-cases
     // (a-z only) to candidate exactly.
     bool contains(std::string_view candidate) const;
+    // Each row as a lookup sees it, the words to draw as stored and the others upper-cased;
+    // some words may come twice, in two letter cases.
+    template <typename Take> void forEachRow(Take take) const
+    {
+        const auto width = static_cast<std::size_t>(length_);
+        for (const std::string *buffer : {&draw_, &upper_}) {
+            for (std::size_t at = 0; width != 0 && at < buffer->size(); at += width)
+                take(std::string_view(*buffer).substr(at, width));
+        }
+    }
     // Bytes held by the buffers (their capacity).
     std::size_t bytesHeld() const { return draw_.capacity() + upper_.capacity(); }
 
 private:
     int length_ = 0;
     std::string draw_;
-    // Whether the drawable words upper-cased are in order too, so that a lookup can search
+    // Whether the words to draw upper-cased are in order too, so that a lookup can search
     // them. (So they are when a table's words are all in one letter case.)
     bool drawSearchable_ = false;
-    // The other rows of the length upper-cased, distinct, in order: those that are no word to
-    // draw (a full stop inside, say), and the drawable ones when drawSearchable_ is false.
+    // The other rows of the length upper-cased, distinct, in order: those that are not drawn
+    // (a full stop inside, say, or not marked to draw), and the drawn ones when
+    // drawSearchable_ is false.
     std::string upper_;
 };
 
@@ -45,8 +56,8 @@ class LengthWords::Builder {
 public:
     explicit Builder(int length) : length_(length) {}
     // One row's value as text; isText: whether SQLite holds it as text (a number or a blob
-    // is never drawn, though it may be looked up).
-    void add(std::string_view value, bool isText);
+    // is never drawn, though it may be looked up); marked: whether the row may be drawn.
+    void add(std::string_view value, bool isText, bool marked = true);
     LengthWords finish() &&;
 
 private:

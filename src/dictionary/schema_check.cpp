@@ -2,6 +2,7 @@
 
 #include "word_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -31,6 +32,16 @@ int lengthNamed(std::string_view name)
     return 0;
 }
 
+// SQLite's first rule of column affinity: a declared type naming INT.
+bool hasIntegerAffinity(std::string_view declared)
+{
+    for (std::size_t i = 0; i + 3 <= declared.size(); ++i) {
+        if (equalsIgnoringCase(declared.substr(i, 3), "INT"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 LengthTables lengthTables(sqlite::Connection &db)
@@ -57,30 +68,23 @@ LengthTables lengthTables(sqlite::Connection &db)
             continue;
         // table_xinfo, unlike table_info, lists generated columns too.
         sqlite::Statement columns = db.prepare("PRAGMA table_xinfo(" + schema::quotedTable(n) + ")");
-        while (columns.step())
+        while (columns.step()) {
             table.hasReci = table.hasReci || equalsIgnoringCase(columns.text(1), "Reci");
+            if (equalsIgnoringCase(columns.text(1), schema::drawColumn))
+                table.draw = hasIntegerAffinity(columns.text(2)) ? DrawColumn::integer : DrawColumn::other;
+        }
     }
     return tables;
-}
-
-bool holdsDrawableWord(sqlite::Connection &db, int length)
-{
-    // On our files the first row of the draw index answers; on others the first row that
-    // is a word.
-    sqlite::Statement first = db.prepare("SELECT 1 FROM " + schema::quotedTable(length) + " WHERE "
-                                         + schema::drawableCondition + " LIMIT 1");
-    return first.step();
 }
 
 LengthTables checkForGame(sqlite::Connection &db, const std::string &path)
 {
     using Reason = WordSourceError::Reason;
-    LengthTables tables;
-    try {
-        tables = lengthTables(db);
-    } catch (const sqlite::Error &error) {
-        throw WordSourceError(Reason::notDictionary, path, 0, error.what());
-    }
+    const LengthTables tables = lengthTables(db);
+    // An empty file is an empty database to SQLite, and so is one whose schema holds no table
+    // of the game's: neither is a dictionary.
+    if (std::all_of(tables.begin(), tables.end(), [](const LengthTable &table) { return table.kind == TableKind::none; }))
+        throw WordSourceError(Reason::notDictionary, path);
     for (int n = schema::firstLength; n <= schema::lastLength; ++n) {
         const LengthTable &table = tables[static_cast<std::size_t>(n)];
         switch (table.kind) {
@@ -97,16 +101,8 @@ LengthTables checkForGame(sqlite::Connection &db, const std::string &path)
         }
         if (!table.hasReci)
             throw WordSourceError(Reason::noReciColumn, path, n);
-    }
-    for (int n = schema::firstDrawLength; n <= schema::lastLength; ++n) {
-        bool holds = false;
-        try {
-            holds = holdsDrawableWord(db, n);
-        } catch (const sqlite::Error &error) {
-            throw WordSourceError(Reason::tableUnreadable, path, n, error.what());
-        }
-        if (!holds)
-            throw WordSourceError(Reason::noWord, path, n);
+        if (n >= schema::firstDrawLength && table.draw == DrawColumn::other)
+            throw WordSourceError(Reason::drawColumnNotInteger, path, n);
     }
     return tables;
 }

@@ -2,7 +2,7 @@
 
 // What a dictionary file's schema holds, for the game that reads it and the builder that
 // checks a file before writing over it: which tables named by a word length there are,
-// whether each is a stored table with a column Reci, and whether it holds a word to draw.
+// whether each is a stored table with a column Reci, and whether it says which words to draw.
 
 #include "schema.h"
 #include "sqlite.h"
@@ -19,11 +19,19 @@ enum class TableKind {
     virtualTable, // a virtual table: its rows are a module's
 };
 
+// The column schema::drawColumn of a stored table.
+enum class DrawColumn {
+    none,    // no such column: every word is drawn
+    integer, // declared with INTEGER affinity
+    other,   // declared with another affinity, which may hold anything
+};
+
 struct LengthTable {
     TableKind kind = TableKind::none;
     // A column Reci (in any letter case), generated columns included; only known for a
     // stored table.
     bool hasReci = false;
+    DrawColumn draw = DrawColumn::none;
 };
 
 // Indexed by the length, 2 to 12 (the entries below stay none).
@@ -32,12 +40,10 @@ using LengthTables = std::array<LengthTable, schema::lastLength + 1>;
 // Reads the schema; throws sqlite::Error when SQLite cannot (a file that is no database).
 LengthTables lengthTables(sqlite::Connection &db);
 
-// Whether the table of this length holds a row a game can draw; throws sqlite::Error.
-bool holdsDrawableWord(sqlite::Connection &db, int length);
-
-// The game's checks: every table named by a length is a stored table with a column Reci,
-// and the tables 8 to 12 are there and each holds a word to draw. Throws WordSourceError
-// naming path; returns what it read of the schema.
+// The game's checks of the schema: some table is named by a length, every one is a stored
+// table with a column Reci, the tables 8 to 12 are there, and a draw column among them is
+// declared an integer. Throws WordSourceError naming path (sqlite::Error when SQLite cannot
+// read the schema); returns what it read.
 LengthTables checkForGame(sqlite::Connection &db, const std::string &path);
 
 } // namespace kodrevina::dictionary

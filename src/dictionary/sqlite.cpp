@@ -2,12 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
-
-#include <fcntl.h>
 
 namespace kodrevina::sqlite {
 
@@ -26,66 +22,35 @@ int onProgress(void *flag) { return static_cast<const std::atomic<bool> *>(flag)
 // Each connection is used by one thread at a time, so SQLite takes no lock on each call.
 constexpr int commonFlags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_EXRESCODE;
 
-// The databases of createOn and readOn are named "/kodrevina-descriptor/<fd>": SQLite's own file layer
-// takes the name as it is, and opening it gives a duplicate of the descriptor. (Through
-// /proc/self/fd/<fd> it would not do: SQLite follows the link to the unnamed file's
-// pretend name and makes a new file of that name.)
-constexpr std::string_view descriptorFolder = "/kodrevina-descriptor/";
-constexpr const char *descriptorVfsName = "kodrevina-descriptor";
-sqlite3_syscall_ptr realOpen = nullptr;
-
-int openDescriptor(const char *path, int flags, int mode)
-{
-    const std::string_view name(path);
-    if (name.substr(0, descriptorFolder.size()) != descriptorFolder)
-        return reinterpret_cast<int (*)(const char *, int, int)>(realOpen)(path, flags, mode);
-    const std::string_view number = name.substr(descriptorFolder.size());
-    int fd = 0;
-    for (const char digit : number) {
-        if (digit < '0' || digit > '9' || fd > 100000000) {
-            fd = -1;
-            break;
-        }
-        fd = fd * 10 + (digit - '0');
-    }
-    if (number.empty() || fd < 0) {
-        errno = ENOENT; // a journal or the like beside it: there is no such file
-        return -1;
-    }
-    // SQLite keeps its files at descriptor 3 and above.
-    return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-}
-
-int namedAsGiven(sqlite3_vfs *, const char *name, int size, char *out)
-{
-    const std::size_t length = std::strlen(name);
-    if (length + 1 > static_cast<std::size_t>(size))
-        return SQLITE_CANTOPEN;
-    std::memcpy(out, name, length + 1);
-    return SQLITE_OK;
-}
-
-// SQLite's own Unix file layer, but for the names of createOn and readOn.
-sqlite3_vfs *descriptorVfs()
-{
-    static sqlite3_vfs *vfs = [] {
-        sqlite3_initialize();
-        sqlite3_vfs *base = sqlite3_vfs_find(nullptr);
-        static sqlite3_vfs copy = *base;
-        copy.zName = descriptorVfsName;
-        copy.xFullPathname = namedAsGiven;
-        // The system calls are shared by all of SQLite's Unix layers; every other name opens
-        // as before.
-        realOpen = base->xGetSystemCall(base, "open");
-        if (!realOpen || base->xSetSystemCall(base, "open", reinterpret_cast<sqlite3_syscall_ptr>(openDescriptor)) != SQLITE_OK)
-            return static_cast<sqlite3_vfs *>(nullptr);
-        sqlite3_vfs_register(&copy, 0);
-        return &copy;
-    }();
-    return vfs;
-}
-
 } // namespace
+
+Error::Cause Error::cause() const
+{
+    switch (code_) {
+    case SQLITE_READONLY_ROLLBACK:
+        return Cause::hotJournal;
+    case SQLITE_READONLY_RECOVERY:
+    case SQLITE_READONLY_CANTINIT:
+        return Cause::walRecovery;
+    default:
+        break;
+    }
+    switch (code_ & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Cause::busy;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+        return Cause::cannotOpen;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+        return Cause::notDatabase;
+    default:
+        return Cause::other;
+    }
+}
 
 Statement::Statement(Statement &&other) noexcept
     : db_(other.db_), statement_(std::exchange(other.statement_, nullptr))
@@ -162,10 +127,10 @@ std::string_view Statement::text(int column) const
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
 
-Connection Connection::opened(const std::string &name, int flags, const char *vfs)
+Connection Connection::opened(const std::string &name, int flags)
 {
     sqlite3 *db = nullptr;
-    const int code = sqlite3_open_v2(name.c_str(), &db, flags | commonFlags, vfs);
+    const int code = sqlite3_open_v2(name.c_str(), &db, flags | commonFlags, nullptr);
     // The connection is closed again on failure, as SQLite asks, once it has told why.
     Connection connection(db);
     if (code != SQLITE_OK)
@@ -177,22 +142,11 @@ Connection Connection::create(const std::string &path) { return opened(path, SQL
 
 Connection Connection::openReadOnly(const std::string &path) { return opened(path, SQLITE_OPEN_READONLY); }
 
-Connection Connection::createOn(int fd)
+std::size_t Connection::longestPath()
 {
-    if (!descriptorVfs())
-        throw Error(SQLITE_CANTOPEN, "SQLite's file layer cannot write to an open file");
-    return opened(std::string(descriptorFolder) + std::to_string(fd), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                  descriptorVfsName);
-}
-
-Connection Connection::readOn(int fd)
-{
-    if (!descriptorVfs())
-        throw Error(SQLITE_CANTOPEN, "SQLite's file layer cannot read an open file");
-    // immutable: the file is taken not to change while it is read, so SQLite neither locks it
-    // nor looks beside it for a journal.
-    return opened("file:" + std::string(descriptorFolder) + std::to_string(fd) + "?immutable=1",
-                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, descriptorVfsName);
+    sqlite3_initialize();
+    const sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    return vfs ? static_cast<std::size_t>(vfs->mxPathname) : 0;
 }
 
 Connection::Connection(Connection &&other) noexcept
@@ -243,6 +197,16 @@ void Connection::flushCache()
     const int code = sqlite3_db_cacheflush(db_);
     if (code != SQLITE_OK)
         fail(code);
+}
+
+std::int64_t Connection::fileSize()
+{
+    sqlite3_file *file = nullptr;
+    sqlite3_int64 size = -1;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods
+        || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return -1;
+    return size;
 }
 
 void Connection::stopWhen(const std::atomic<bool> *flag)

@@ -5,6 +5,7 @@
 // SQLite's own result code and message; what that means to the player is for the callers.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,9 +18,20 @@ namespace kodrevina::sqlite {
 
 class Error : public std::runtime_error {
 public:
+    // What a failure says about the file, from its result code.
+    enum class Cause {
+        busy,          // another connection holds a lock that keeps this one out
+        hotJournal,    // a rollback journal to play back first, which a reader may not
+        walRecovery,   // a write-ahead log to recover first, which a reader may not
+        cannotOpen,    // the file cannot be opened or read
+        notDatabase,   // no database, or a damaged one
+        other,
+    };
+
     Error(int code, const std::string &message) : std::runtime_error(message), code_(code) {}
     // SQLite's extended result code (SQLITE_CORRUPT, SQLITE_INTERRUPT, ...).
     int code() const { return code_; }
+    Cause cause() const;
 
 private:
     int code_;
@@ -63,16 +75,11 @@ public:
     static Connection create(const std::string &path);
     // A database file by name, only read; nothing is made beside it.
     static Connection openReadOnly(const std::string &path);
-    // A new database in a file the caller holds open for reading and writing, typically one
-    // without a name (O_TMPFILE): SQLite writes through a duplicate of fd, under a name that
-    // no file has. Nothing can be made beside it, so the caller turns the journal off
-    // before the first write (which fails until then).
+    // The longest absolute path SQLite's file layer takes, in bytes.
+    static std::size_t longestPath();
+    // Only for the old writer (writer_bridge.cpp), which goes: a new database in the file
+    // open at fd, written through a duplicate of it.
     static Connection createOn(int fd);
-    // A database only read, from a file the caller holds open for reading and keeps as it is
-    // while the connection reads it: SQLite reads its pages when it needs them, through a
-    // duplicate of fd, under a name that no file has, taking no lock and looking for no
-    // journal or log beside it.
-    static Connection readOn(int fd);
 
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
@@ -83,6 +90,8 @@ public:
     Statement prepare(std::string_view sql);
     // Writes the changes of the open transaction out of the cache into the file (or the WAL).
     void flushCache();
+    // The size of the main database file as SQLite's file layer sees it; -1 when unknown.
+    std::int64_t fileSize();
 
     // From now on a query running on this connection stops (Error with SQLITE_INTERRUPT) soon
     // after *flag becomes true; nullptr lets queries run to their end.
@@ -90,8 +99,7 @@ public:
 
 private:
     explicit Connection(sqlite3 *db) : db_(db) {}
-    // Opens name with the flags through the file layer vfs (nullptr: SQLite's default).
-    static Connection opened(const std::string &name, int flags, const char *vfs = nullptr);
+    static Connection opened(const std::string &name, int flags);
     [[noreturn]] void fail(int code) const;
 
     sqlite3 *db_ = nullptr;

@@ -44,7 +44,7 @@ void Game::newGame(RandomSource &draw)
 {
     pending_ = Change::none;
     // The draw comes first: a dictionary that fails leaves the game as it was.
-    const int n = lengthOfNextGame(draw);
+    const int n = getRandom(draw, minWordLength, slotCount);
     const int count = words_.count(n);
     // No word of the length is no game: said here, whatever the source does with a draw.
     if (count <= 0)

@@ -61,9 +61,6 @@ public:
     // The same, the draw (length, word, filler letters, shuffle) taken from draw instead of
     // the game's own source; the flicker keeps drawing from the game's own.
     void newGame(RandomSource &draw);
-    // The length of the word a new game drawing from random would draw, its first number:
-    // for having that length's words read ahead. Give it a copy of the generator.
-    static int lengthOfNextGame(RandomSource &copy) { return getRandom(copy, minWordLength, slotCount); }
     // Start, then a Stop for each slot in turn; the twelfth Stop starts the answer clock.
     void startStop();
     // A tick of the flicker: a random letter in the slot being revealed.

@@ -25,6 +25,7 @@ public:
         vanished,        // the file found is no longer there
         unreadable,      // the file cannot be opened or read (detail: the system's words)
         linkLoop,        // the path is a loop of symbolic links, or too long a chain of them
+        pathTooLong,     // a path longer than the database can take
         folder,          // a folder in the file's place
         notRegular,      // a pipe, a device or a socket in the file's place
         busy,            // another program is changing the file
@@ -36,8 +37,8 @@ public:
         virtualTable,    // table is a virtual table, not a stored table
         noReciColumn,    // table has no column Reci
         noWord,          // table holds no word a game can draw
+        drawColumnNotInteger, // table's column Izvlaci is declared or holds other than an integer
         tableUnreadable, // table cannot be read to its end
-        changedWhileRead, // the file was rewritten in place while its tables were read
         noSuchWord,      // no word index of length table (a caller's mistake)
     };
 

@@ -1,9 +1,7 @@
 #include "best_words_command.h"
 #include "command_line.h"
 #include "dictionary_location.h"
-#include "dictionary.h"
 #include "form1.h"
-#include "game.h"
 #include "run_game.h"
 #include "startup_probe.h"
 
@@ -100,35 +98,5 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
-    // The dictionary is read and checked on a thread of its own while the window is built,
-    // and before the window shows: a file that cannot be played with is reported, and the
-    // program ends. The thread reads the first game's words first (their length is the
-    // generator's first draw, taken from a copy of it), unless the file bears the writer's
-    // seal, whose rows give the draw its word; the others once the player starts the round,
-    // or when a lookup needs them.
-    auto random = std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock());
-    std::unique_ptr<kodrevina::Dictionary> words;
-    try {
-        words = kodrevina::Dictionary::open(kodrevina::findDictionary(kodrevina::programFolder(), chosenDictionary).toStdString());
-    } catch (const kodrevina::WordSourceError &error) {
-        Form1::reportFailure(error);
-        return 1;
-    }
-    const std::optional<kodrevina::RoundDate> round = roundOfTheDay(parser, options).date;
-    if (round) {
-        kodrevina::SplitMix64 ahead(kodrevina::roundSeed(*round));
-        words->readFirst(kodrevina::Game::lengthOfNextGame(ahead));
-    } else {
-        kodrevina::ClockRandom ahead = *random;
-        words->readFirst(kodrevina::Game::lengthOfNextGame(ahead));
-    }
-    kodrevina::Dictionary &opening = *words;
-    return kodrevina::runGame(
-        std::move(words), std::move(random),
-        [&opening] { return opening.makeSolver(); },
-        [&opening] {
-            opening.waitOpened();
-            kodrevina::startupProbe::mark("dictionary opened");
-        },
-        round, [&opening] { opening.readRest(); });
+    return kodrevina::runGame(chosenDictionary, roundOfTheDay(parser, options).date);
 }

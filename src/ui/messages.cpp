@@ -23,6 +23,7 @@ QString dictionaryReason(WordSourceError::Reason reason, int table, const QStrin
     case Reason::vanished: return QStringLiteral("datoteka ne postoji.");
     case Reason::unreadable: return QStringLiteral("datoteka ne moze da se cita.");
     case Reason::linkLoop: return QStringLiteral("to je petlja simbolickih veza (ili ih je previse u nizu).");
+    case Reason::pathTooLong: return QStringLiteral("putanja do datoteke je preduga.");
     case Reason::folder: return QStringLiteral("to je folder, a ne datoteka.");
     case Reason::notRegular: return QStringLiteral("to nije obicna datoteka.");
     case Reason::busy: return QStringLiteral("datoteku upravo menja drugi program. Pokusajte ponovo kad on zavrsi.");
@@ -32,8 +33,6 @@ QString dictionaryReason(WordSourceError::Reason reason, int table, const QStrin
             .arg(other);
     case Reason::notDictionary: return QStringLiteral("datoteka nije recnik.");
     case Reason::truncated: return QStringLiteral("datoteka je skracena i ostecena.");
-    case Reason::changedWhileRead:
-        return QStringLiteral("datoteka je izmenjena dok se citala. Pokrenite igru ponovo.");
     case Reason::noTable: return QStringLiteral("nema tabele %1.").arg(table);
     case Reason::notRealTable:
         return QStringLiteral("tabela %1 je pogled (VIEW), a igra cita samo obicne tabele.").arg(table);
@@ -41,6 +40,7 @@ QString dictionaryReason(WordSourceError::Reason reason, int table, const QStrin
         return QStringLiteral("tabela %1 je virtuelna tabela, a igra cita samo obicne tabele.").arg(table);
     case Reason::noReciColumn: return QStringLiteral("tabela %1 nema kolonu Reci.").arg(table);
     case Reason::noWord: return QStringLiteral("tabela %1 nema nijednu rec.").arg(table);
+    case Reason::drawColumnNotInteger: return QStringLiteral("kolona Izvlaci u tabeli %1 nije celobrojna.").arg(table);
     case Reason::tableUnreadable: return QStringLiteral("tabela %1 ne moze da se procita.").arg(table);
     case Reason::noSuchWord: return QStringLiteral("nema reci %1 duzine %2.").arg(other).arg(table);
     }

@@ -1,17 +1,23 @@
 #include "run_game.h"
 
+#include "dictionary.h"
+#include "dictionary_location.h"
 #include "form1.h"
 #include "startup_probe.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <optional>
 
 namespace kodrevina {
 
-int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing,
-            const std::optional<RoundDate> &roundOfTheDay, std::function<void()> onFirstStart)
+namespace {
+
+int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
+         std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void(Form1 &)> &beforeDrawing,
+         const std::optional<RoundDate> &roundOfTheDay, std::function<void()> onFirstStart)
 {
     std::optional<WordSourceError> failure;
     {
@@ -21,8 +27,7 @@ int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> ran
         if (roundOfTheDay)
             form.playRoundOfTheDay(*roundOfTheDay);
         try {
-            if (beforeShowing)
-                beforeShowing();
+            beforeDrawing(form);
             form.startUp();
         } catch (const WordSourceError &error) {
             failure = error;
@@ -38,6 +43,59 @@ int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> ran
     }
     Form1::reportFailure(*failure);
     return 1;
+}
+
+// Lets the window show and paint while the dictionary is still being read, taking no input,
+// until the words are in.
+void waitShowing(Form1 &form, const Dictionary &dictionary)
+{
+    if (dictionary.isRead())
+        return;
+    form.show();
+    QEventLoop waiting;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
+        if (dictionary.isRead())
+            waiting.quit();
+    });
+    poll.start(2);
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
+            std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing,
+            const std::optional<RoundDate> &roundOfTheDay, std::function<void()> onFirstStart)
+{
+    return play(
+        std::move(words), std::move(random), std::move(makeSolver),
+        [&beforeShowing](Form1 &) {
+            if (beforeShowing)
+                beforeShowing();
+        },
+        roundOfTheDay, std::move(onFirstStart));
+}
+
+int runGame(const QByteArray &chosenDictionary, const std::optional<RoundDate> &roundOfTheDay)
+{
+    std::unique_ptr<Dictionary> words;
+    try {
+        words = Dictionary::open(findDictionary(programFolder(), chosenDictionary).toStdString());
+    } catch (const WordSourceError &error) {
+        Form1::reportFailure(error);
+        return 1;
+    }
+    Dictionary &dictionary = *words;
+    return play(
+        std::move(words), std::make_unique<ClockRandom>(ClockRandom::seededFromClock()),
+        [&dictionary] { return dictionary.makeSolver(); },
+        [&dictionary](Form1 &form) {
+            waitShowing(form, dictionary);
+            dictionary.waitOpened();
+            startupProbe::mark("dictionary opened");
+        },
+        roundOfTheDay, {});
 }
 
 } // namespace kodrevina

@@ -5,6 +5,8 @@
 #include "solver.h"
 #include "word_source.h"
 
+#include <QByteArray>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,12 +19,19 @@ namespace kodrevina {
 // 1 when the words fail, at start-up (the window is gone before the message shows) or later.
 // makeSolver, when given, makes the solver for the round's best words; it runs on another
 // thread once the first round is over, or the player asks. beforeShowing, when given, runs once the window is
-// built and before it shows (main waits there for the dictionary it has been opening
-// meanwhile); a WordSourceError from it is a failure at start-up. With roundOfTheDay the
-// first game is the round of that date. onFirstStart, when given, runs when the player first
-// starts revealing the letters (main has the rest of the dictionary read then).
+// built and before it shows; a WordSourceError from it is a failure at start-up. With
+// roundOfTheDay the first game is the round of that date. onFirstStart, when given, runs when
+// the player first starts revealing the letters.
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
             std::function<std::shared_ptr<const Solver>()> makeSolver = {}, const std::function<void()> &beforeShowing = {},
             const std::optional<RoundDate> &roundOfTheDay = {}, std::function<void()> onFirstStart = {});
+
+// The program's game: the dictionary the player chose (bytes, as the command line gave
+// them), or else the one found, read on a thread of its own from before the window is built.
+// The window does not wait for it: a file read by the time the window is built has its first
+// game drawn before the window shows; a larger one shows the window first, which takes no
+// input until the words are in and the first game is drawn. Returns as runGame above; a file
+// that cannot be played with is reported and ends the program with 1.
+int runGame(const QByteArray &chosenDictionary, const std::optional<RoundDate> &roundOfTheDay);
 
 } // namespace kodrevina
