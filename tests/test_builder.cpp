@@ -17,18 +17,8 @@
 #include <functional>
 #include <map>
 
-#ifdef Q_OS_LINUX
-#include <cstddef>
-#include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#endif
 #ifdef Q_OS_UNIX
 #include <csignal>
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -154,33 +144,6 @@ QByteArray manyWords(int count)
     return list;
 }
 
-#ifdef Q_OS_LINUX
-// For a child about to start the builder: from now on, opening a file with O_TMPFILE fails
-// with EOPNOTSUPP, as on a file system that has no unnamed files (on x86-64; elsewhere the
-// filter lets everything through and the rows run as the others).
-void refuseUnnamedFiles()
-{
-    constexpr unsigned openatNumber = __NR_openat;
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, openatNumber, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        // The flags, the third argument; O_TMPFILE's own bit (its other one is O_DIRECTORY's)
-        // lies in their low 32 bits.
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args) + 2 * sizeof(__u64)),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-        ::_exit(99);
-}
-#endif
-
 } // namespace
 
 class TestBuilder : public QObject {
@@ -204,6 +167,11 @@ private slots:
     void unwritableOutput();
     void replacesOutput_data();
     void replacesOutput();
+    void drawColumn_data();
+    void drawColumn();
+    void drawRefused_data();
+    void drawRefused();
+    void writerRefusesADrawWordItLacks();
     void interruptedBuild_data();
     void interruptedBuild();
 };
@@ -236,10 +204,10 @@ void TestBuilder::parse_data()
 
     QTest::newRow("folded, letter case kept") << QByteArray("Čačak\nšuma\n") << QStringList{"Cacak", "suma"} << QStringList{};
     QTest::newRow("đ makes 12 letters") << QByteArray("međunarodni\n") << QStringList{"medjunarodni"} << QStringList{};
-    QTest::newRow("đ makes 13 letters") << QByteArray("međunarodnih\n") << QStringList{} << QStringList{"1 too long"};
+    QTest::newRow("đ makes 13 letters") << QByteArray("međunarodnih\n") << QStringList{} << QStringList{"1 predugacka rec"};
     QTest::newRow("đ alone makes 2 letters") << QByteArray("đ\n") << QStringList{"dj"} << QStringList{};
     QTest::newRow("length limits") << QByteArray("a\nab\nabcdefghijkl\nabcdefghijklm\n")
-                                   << QStringList{"ab", "abcdefghijkl"} << QStringList{"1 too short", "4 too long"};
+                                   << QStringList{"ab", "abcdefghijkl"} << QStringList{"1 prekratka rec", "4 predugacka rec"};
     QTest::newRow("blank and comment lines") << QByteArray("# header\n\n   \n\t\nkuca\n  # indented\n#\n")
                                              << QStringList{"kuca"} << QStringList{};
     QTest::newRow("CRLF") << QByteArray("kuca\r\nsat\r\n\r\n# c\r\n") << QStringList{"kuca", "sat"} << QStringList{};
@@ -249,23 +217,23 @@ void TestBuilder::parse_data()
     QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFkuca\n") << QStringList{"kuca"} << QStringList{};
     QTest::newRow("other characters") << QByteArray("auto-škola\nbolji_\nab1\ngauß\ndve reči\nκαλά\n")
                                       << QStringList{}
-                                      << QStringList{"1 characters outside the alphabet", "2 characters outside the alphabet",
-                                                     "3 characters outside the alphabet", "4 characters outside the alphabet",
-                                                     "5 characters outside the alphabet", "6 characters outside the alphabet"};
+                                      << QStringList{"1 znakovi van abecede", "2 znakovi van abecede",
+                                                     "3 znakovi van abecede", "4 znakovi van abecede",
+                                                     "5 znakovi van abecede", "6 znakovi van abecede"};
     QTest::newRow("invalid UTF-8") << QByteArray("ku\xFF" "ca\nkuća\nku\xC4\n\xC0\xAF\n") << QStringList{"kuca"}
-                                   << QStringList{"1 not valid UTF-8", "3 not valid UTF-8", "4 not valid UTF-8"};
+                                   << QStringList{"1 nije ispravan UTF-8", "3 nije ispravan UTF-8", "4 nije ispravan UTF-8"};
     QTest::newRow("duplicates once folded") << QByteArray("kuća\nkuca\nKuca\nkuča\n") << QStringList{"kuca", "Kuca"}
-                                            << QStringList{"2 duplicate", "4 duplicate"};
+                                            << QStringList{"2 ponovljena rec", "4 ponovljena rec"};
     QTest::newRow("ignored lines are counted") << QByteArray("# c\n\nab1\r\nkuca\n") << QStringList{"kuca"}
-                                               << QStringList{"3 characters outside the alphabet"};
+                                               << QStringList{"3 znakovi van abecede"};
 
     // A line is at most maxLineBytes long; beyond that only its length is counted.
     const QByteArray padding(wordlist::maxLineBytes - 4, ' ');
     QTest::newRow("line at the byte limit") << QByteArray("kuca" + padding + "\n") << QStringList{"kuca"} << QStringList{};
     QTest::newRow("line over the byte limit") << QByteArray("kuca" + padding + " \nsat\n") << QStringList{"sat"}
-                                              << QStringList{"1 too long"};
+                                              << QStringList{"1 predugacka rec"};
     QTest::newRow("a line of megabytes") << QByteArray("kuca\n" + QByteArray(5 << 20, 'x') + "\nsat")
-                                         << QStringList{"kuca", "sat"} << QStringList{"2 too long"};
+                                         << QStringList{"kuca", "sat"} << QStringList{"2 predugacka rec"};
     QTest::newRow("a comment of any length") << QByteArray("# " + QByteArray(100000, 'x') + "\nkuca\n") << QStringList{"kuca"}
                                              << QStringList{};
     QTest::newRow("byte order mark on an over-long comment") << QByteArray("\xEF\xBB\xBF# " + QByteArray(1000, 'x') + "\n")
@@ -313,24 +281,30 @@ void TestBuilder::messages_data()
     QTest::addColumn<QStringList>("messages");
 
     QTest::newRow("each reason") << QByteArray("kuca\nx\nkuća\nauto-škola\nmeđunarodnih\nku\xFF" "ca\n") << 20
-                                 << QStringList{"f.txt:2: too short: x (1 letter)",
-                                                "f.txt:3: duplicate of line 1: kuća",
-                                                "f.txt:4: characters outside the alphabet: auto-škola (U+002D -)",
-                                                "f.txt:5: too long: međunarodnih (13 letters)",
-                                                "f.txt:6: not valid UTF-8: ku\uFFFDca"};
+                                 << QStringList{"f.txt:2: prekratka rec: x (1 slovo)",
+                                                "f.txt:3: ponovljena rec iz reda 1: kuća",
+                                                "f.txt:4: znakovi van abecede: auto-škola (U+002D -)",
+                                                "f.txt:5: predugacka rec: međunarodnih (13 slova)",
+                                                "f.txt:6: nije ispravan UTF-8: ku\uFFFDca"};
     QTest::newRow("first few of a reason") << QByteArray("abcdefghijklm\nabcdefghijklmn\nx\nabcdefghijklmno\nnopqrstuvwxyza\n")
                                            << 2
-                                           << QStringList{"f.txt:1: too long: abcdefghijklm (13 letters)",
-                                                          "f.txt:2: too long: abcdefghijklmn (14 letters)",
-                                                          "f.txt:3: too short: x (1 letter)",
-                                                          "f.txt: 2 more lines left out (too long)"};
+                                           << QStringList{"f.txt:1: predugacka rec: abcdefghijklm (13 slova)",
+                                                          "f.txt:2: predugacka rec: abcdefghijklmn (14 slova)",
+                                                          "f.txt:3: prekratka rec: x (1 slovo)",
+                                                          "f.txt: jos izostavljenih redova (predugacka rec): 2"};
     // The report can neither send the terminal escape sequences nor flood it.
     QTest::newRow("invisible characters escaped") << QByteArray("\x1b[31mcrveno\nkuca\xE2\x80\xAE\tsat\n") << 20
-                                                  << QStringList{"f.txt:1: characters outside the alphabet: \\x1b[31mcrveno (U+001B)",
-                                                                 "f.txt:2: characters outside the alphabet: kuca\\u202e\\x09sat (U+202E)"};
+                                                  << QStringList{"f.txt:1: znakovi van abecede: \\x1b[31mcrveno (U+001B)",
+                                                                 "f.txt:2: znakovi van abecede: kuca\\u202e\\x09sat (U+202E)"};
     QTest::newRow("long lines cut") << QByteArray(QByteArray(50, 'a') + "\n" + QByteArray(1000, 'b') + "\n") << 20
-                                    << QStringList{"f.txt:1: too long: " + QString(40, u'a') + "... (50 letters)",
-                                                   "f.txt:2: too long: " + QString(40, u'b') + "... (1000 bytes)"};
+                                    << QStringList{"f.txt:1: predugacka rec: " + QString(40, u'a') + "... (50 slova)",
+                                                   "f.txt:2: predugacka rec: " + QString(40, u'b') + "... (1000 bajtova)"};
+    // Serbian number agreement: 21 slovo, 262 bajta, 311 bajtova.
+    QTest::newRow("counts agree") << QByteArray(QByteArray(21, 'a') + "\n" + QByteArray(262, 'b') + "\n" + QByteArray(311, 'c') + "\n")
+                                  << 20
+                                  << QStringList{"f.txt:1: predugacka rec: " + QString(21, u'a') + " (21 slovo)",
+                                                 "f.txt:2: predugacka rec: " + QString(40, u'b') + "... (262 bajta)",
+                                                 "f.txt:3: predugacka rec: " + QString(40, u'c') + "... (311 bajtova)"};
 }
 
 void TestBuilder::messages()
@@ -354,23 +328,23 @@ void TestBuilder::buildsFixture()
 
     // Words per table and the left-out lines, as the report gives them.
     std::map<int, int> perTable;
-    const QRegularExpression tableLine(QStringLiteral("^\\s*(\\d+) letters:\\s*(\\d+)$"), QRegularExpression::MultilineOption);
+    const QRegularExpression tableLine(QStringLiteral("^\\s*(\\d+) slova:\\s*(\\d+)"), QRegularExpression::MultilineOption);
     for (auto match = tableLine.globalMatch(run.out); match.hasNext();) {
         const auto found = match.next();
         perTable[found.captured(1).toInt()] = found.captured(2).toInt();
     }
     const std::map<int, int> expected{{2, 0}, {3, 0}, {4, 2}, {5, 0}, {6, 1}, {7, 0}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}};
     QCOMPARE(perTable, expected);
-    QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("total:\\s*8\\n"))), qPrintable(run.out));
-    for (const char *reason : {"not valid UTF-8: 0", "characters outside the alphabet: 1", "too short (under 2 letters): 1",
-                               "too long (over 12 letters): 1", "duplicate: 1", "Lines left out: 4"})
+    QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("ukupno:\\s*8, za izvlacenje:\\s*5\\n"))), qPrintable(run.out));
+    for (const char *reason : {"nije ispravan UTF-8: 0", "znakovi van abecede: 1", "prekratka rec (manje od 2 slova): 1",
+                               "predugacka rec (vise od 12 slova): 1", "ponovljena rec: 1", "Izostavljeni redovi: 4"})
         QVERIFY2(run.out.contains(QLatin1String(reason)), reason);
 
     const QStringList errors = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(errors, (QStringList{list + ":4: too short: a (1 letter)",
-                                  list + ":11: characters outside the alphabet: auto-škola (U+002D -)",
-                                  list + ":12: duplicate of line 2: kuca",
-                                  list + ":13: too long: međunarodnih (13 letters)"}));
+    QCOMPARE(errors, (QStringList{list + ":4: prekratka rec: a (1 slovo)",
+                                  list + ":11: znakovi van abecede: auto-škola (U+002D -)",
+                                  list + ":12: ponovljena rec iz reda 2: kuca",
+                                  list + ":13: predugacka rec: međunarodnih (13 slova)"}));
 
     // The game can open what was written, and finds the folded words.
     QString problem;
@@ -427,24 +401,34 @@ void TestBuilder::usage_data()
     QTest::addColumn<QString>("out"); // a pattern standard output matches; empty: nothing there
     QTest::addColumn<QString>("err"); // likewise for standard error
 
-    const QString usage = QStringLiteral("Usage: \\S*kodrevina-builder \\[options\\] <word-list.txt> <output.mdb>\\n");
-    QTest::newRow("none") << QStringList{} << 2 << QString() << QStringLiteral("^kodrevina-builder: expected 2 arguments.*\\n\\n") + usage;
+    // Qt's own words ("Usage:", "[options]") in whatever language its catalogue gives them.
+    const QString usage = QStringLiteral("\\S+: \\S*kodrevina-builder \\[[^\\]]+\\] SPISAK-RECI RECNIK\\n");
+    QTest::newRow("none") << QStringList{} << 2 << QString()
+                          << QStringLiteral("^kodrevina-builder: ocekuju se 2 argumenta.*, a dato je 0\\n\\n") + usage;
     QTest::newRow("one") << QStringList{"words.txt"} << 2 << QString() << usage;
     QTest::newRow("three") << QStringList{"words.txt", "out.mdb", "extra"} << 2 << QString() << usage;
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "words.txt", "out.mdb"} << 2 << QString()
-                                    << QStringLiteral("^kodrevina-builder: Unknown option 'frobnicate'.\\n\\n") + usage;
+                                    << QStringLiteral("^kodrevina-builder: [^\\n]*'frobnicate'[^\\n]*\\n\\n") + usage;
     QTest::newRow("--force without files") << QStringList{"--force"} << 2 << QString() << usage;
     // What the terminal would take for a command is shown escaped.
     QTest::newRow("unknown option with escapes") << QStringList{"--\x1b]0;PWNED\a\x1b[2J"} << 2 << QString()
-                                                 << QStringLiteral("^kodrevina-builder: Unknown option "
-                                                                   "'\\\\x1b\\]0;PWNED\\\\x07\\\\x1b\\[2J'.\\n\\n") + usage;
+                                                 << QStringLiteral("^kodrevina-builder: [^\\n]*"
+                                                                   "'\\\\x1b\\]0;PWNED\\\\x07\\\\x1b\\[2J'[^\\n]*\\n\\n") + usage;
+    QTest::newRow("--draw without a list") << QStringList{"words.txt", "out.mdb", "--draw"} << 2 << QString() << usage;
+    QTest::newRow("--draw, an empty name") << QStringList{"--draw=", "words.txt", "out.mdb"} << 2 << QString()
+                                           << QStringLiteral("^kodrevina-builder: --draw trazi ime datoteke\\n\\n") + usage;
+    QTest::newRow("--draw twice") << QStringList{"--draw", "a.txt", "--draw", "b.txt", "words.txt", "out.mdb"} << 2 << QString()
+                                  << QStringLiteral("^kodrevina-builder: --draw je zadat vise puta\\n\\n") + usage;
     QTest::newRow("--fold without a list") << QStringList{"--fold"} << 2 << QString()
-                                           << QStringLiteral("^kodrevina-builder: --fold takes one word list.*\\n\\n") + usage;
+                                           << QStringLiteral("^kodrevina-builder: --fold trazi jedan spisak reci.*\\n\\n") + usage;
     QTest::newRow("--fold with an output") << QStringList{"--fold", "words.txt", "out.mdb"} << 2 << QString() << usage;
+    QTest::newRow("--fold with --draw") << QStringList{"--fold", "--draw", "a.txt", "words.txt"} << 2 << QString() << usage;
     QTest::newRow("--fold, missing list") << QStringList{"--fold", "words.txt"} << 1 << QString()
-                                          << QStringLiteral("^kodrevina-builder: cannot read \\S*words.txt");
+                                          << QStringLiteral("^kodrevina-builder: \\S*words.txt ne moze da se cita");
     QTest::newRow("--help") << QStringList{"--help", "words.txt"} << 0
-                            << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*Exit status") << QString();
+                            << QStringLiteral("^") + usage
+                                   + QStringLiteral("(.|\\n)*Izlazni status(.|\\n)*--force (.|\\n)*--draw <SPISAK-ZA-IZVLACENJE> ")
+                            << QString();
     // With Qt's own options, as the help says.
     QTest::newRow("--help-all") << QStringList{"--help-all", "words.txt"} << 0
                                 << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*--qmljsdebugger") << QString();
@@ -480,29 +464,29 @@ void TestBuilder::refusedInput_data()
 {
     QTest::addColumn<QString>("input"); // relative to the test's directory, or absolute
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << QStringLiteral("missing.txt") << QStringLiteral("cannot read");
-    QTest::newRow("a directory") << QStringLiteral("folder") << QStringLiteral("cannot read");
-    QTest::newRow("no usable word") << QStringLiteral("useless.txt") << QStringLiteral("holds no word of 2 to 12 letters");
+    QTest::newRow("missing") << QStringLiteral("missing.txt") << QStringLiteral("ne moze da se cita");
+    QTest::newRow("a directory") << QStringLiteral("folder") << QStringLiteral("ne moze da se cita");
+    QTest::newRow("no usable word") << QStringLiteral("useless.txt") << QStringLiteral("nema nijednu rec od 2 do 12 slova");
     // The game refuses a dictionary in which a table it draws from is empty.
     QTest::newRow("no word of 8 to 12 letters") << QStringLiteral("short.txt")
-                                                << QStringLiteral("holds no word of 8, 10, 11, 12 letters, and the game draws from "
-                                                                  "each of tables 8 to 12: it would refuse the file "
+                                                << QStringLiteral("nema nijednu rec od 8, 10, 11, 12 slova, a igra izvlaci iz "
+                                                                  "svake tabele od 8 do 12: odbila bi datoteku "
                                                                   "(\"tabela 8 nema nijednu rec.\")");
     // The name as the report shows it, not as the terminal would take it.
     const QString evil = QStringLiteral("evil\x1b]0;PWNED\a\x1b[2J.txt");
-    QTest::newRow("a name with escapes") << evil << QStringLiteral("/evil\\x1b]0;PWNED\\x07\\x1b[2J.txt:1: too short: x (1 letter)");
+    QTest::newRow("a name with escapes") << evil << QStringLiteral("/evil\\x1b]0;PWNED\\x07\\x1b[2J.txt:1: prekratka rec: x (1 slovo)");
 #ifdef Q_OS_UNIX
     // One endless line: read in bounded memory, and given up on at the input limit.
-    QTest::newRow("endless input") << QStringLiteral("/dev/zero") << QStringLiteral("holds more than 256 MiB");
+    QTest::newRow("endless input") << QStringLiteral("/dev/zero") << QStringLiteral("ima vise od 256 MiB");
 #endif
     // Millions of lines left out take no more memory than a few: the first are kept to be
     // shown, the rest counted.
     QTest::newRow("40 MiB of one short line") << QStringLiteral("a-lines.txt")
-                                             << QStringLiteral("a-lines.txt: 20971515 more lines left out (too short)");
+                                             << QStringLiteral("a-lines.txt: jos izostavljenih redova (prekratka rec): 20971515");
     QTest::newRow("255 MiB of one-letter lines") << QStringLiteral("letters.txt")
-                                                 << QStringLiteral("letters.txt: 133693435 more lines left out (too short)");
+                                                 << QStringLiteral("letters.txt: jos izostavljenih redova (prekratka rec): 133693435");
     QTest::newRow("255 MiB of one word") << QStringLiteral("one-word.txt")
-                                         << QStringLiteral("one-word.txt: 26738682 more lines left out (duplicate)");
+                                         << QStringLiteral("one-word.txt: jos izostavljenih redova (ponovljena rec): 26738682");
 }
 
 void TestBuilder::refusedInput()
@@ -557,28 +541,28 @@ void TestBuilder::unwritableOutput_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("noFileSpace");
     const QString list = QStringLiteral("fixture.txt");
-    QTest::newRow("missing directory") << list << QStringLiteral("no/such/out.mdb") << QStringLiteral("cannot write in") << false;
-    QTest::newRow("a directory in the way") << list << QStringLiteral("folder") << QStringLiteral("it is a folder") << false;
+    QTest::newRow("missing directory") << list << QStringLiteral("no/such/out.mdb") << QStringLiteral("ne moze da se pise") << false;
+    QTest::newRow("a directory in the way") << list << QStringLiteral("folder") << QStringLiteral("to je folder") << false;
 #ifdef Q_OS_UNIX
     // The file size limit holds for root too, unlike a read-only directory.
-    QTest::newRow("write fails midway") << list << QStringLiteral("out.mdb") << QStringLiteral("cannot write") << true;
+    QTest::newRow("write fails midway") << list << QStringLiteral("out.mdb") << QStringLiteral("ne moze da se upise") << true;
 
-    const QString itself = QStringLiteral("it is the word list itself");
+    const QString itself = QStringLiteral("to je sam spisak reci");
     QTest::newRow("the word list itself") << list << list << itself << false;
     QTest::newRow("the word list, spelt otherwise") << list << QStringLiteral("folder/../fixture.txt") << itself << false;
     QTest::newRow("the word list, read through a link") << QStringLiteral("link-to-list") << list << itself << false;
-    QTest::newRow("a link to the word list") << list << QStringLiteral("link-to-list") << QStringLiteral("it is a symbolic link")
+    QTest::newRow("a link to the word list") << list << QStringLiteral("link-to-list") << QStringLiteral("to je simbolicka veza")
                                              << false;
     QTest::newRow("a link to a dictionary") << list << QStringLiteral("link-to-dictionary")
-                                            << QStringLiteral("it is a symbolic link") << false;
+                                            << QStringLiteral("to je simbolicka veza") << false;
     QTest::newRow("a text file") << list << QStringLiteral("notes.txt")
-                                 << QStringLiteral("it exists and is not a dictionary: it is not an SQLite database (--force")
+                                 << QStringLiteral("postoji i nije recnik: to nije SQLite baza (--force")
                                  << false;
     QTest::newRow("an SQLite file of another shape") << list << QStringLiteral("other.db")
-                                                     << QStringLiteral("it exists and is not a dictionary: it has no table named by a word length")
+                                                     << QStringLiteral("postoji i nije recnik: nema tabelu nazvanu po duzini reci")
                                                      << false;
-    QTest::newRow("a FIFO") << list << QStringLiteral("fifo") << QStringLiteral("it is a FIFO") << false;
-    QTest::newRow("a device") << list << QStringLiteral("device") << QStringLiteral("it is a device") << false;
+    QTest::newRow("a FIFO") << list << QStringLiteral("fifo") << QStringLiteral("to je FIFO") << false;
+    QTest::newRow("a device") << list << QStringLiteral("device") << QStringLiteral("to je uredjaj") << false;
 #endif
 }
 
@@ -627,8 +611,7 @@ void TestBuilder::unwritableOutput()
     const QString outputPath = QDir(dir.path()).filePath(output); // output may be absolute
     const Run run = runBuilder({dir.filePath(input), outputPath}, childSetup);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(QLatin1String("kodrevina-builder: the dictionary ") + outputPath
-                              + QLatin1String(" was not written: ")),
+    QVERIFY2(run.err.contains(QLatin1String("kodrevina-builder: recnik ") + outputPath + QLatin1String(" nije upisan: ")),
              qPrintable(run.err));
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
 
@@ -646,17 +629,13 @@ void TestBuilder::replacesOutput_data()
     QTest::addColumn<int>("mode");         // its mode
     QTest::addColumn<bool>("otherOwner");  // whether it belongs to someone else (root only)
     QTest::addColumn<bool>("force");
-    QTest::addColumn<bool>("unnamedFiles"); // whether the file system has them
 
-    QTest::newRow("no file yet") << QStringLiteral("none") << 0 << false << false << true;
-    QTest::newRow("a dictionary, mode 0600") << QStringLiteral("dictionary") << 0600 << false << false << true;
-    QTest::newRow("someone else's dictionary, mode 0640") << QStringLiteral("dictionary") << 0640 << true << false << true;
-    QTest::newRow("an empty file") << QStringLiteral("empty") << 0600 << false << false << true;
-    QTest::newRow("a dictionary made by other means") << QStringLiteral("foreign") << 0644 << false << false << true;
-    QTest::newRow("a text file, with --force") << QStringLiteral("text") << 0664 << false << true << true;
-#ifdef Q_OS_LINUX
-    QTest::newRow("a dictionary, no unnamed files") << QStringLiteral("dictionary") << 0640 << false << false << false;
-#endif
+    QTest::newRow("no file yet") << QStringLiteral("none") << 0 << false << false;
+    QTest::newRow("a dictionary, mode 0600") << QStringLiteral("dictionary") << 0600 << false << false;
+    QTest::newRow("someone else's dictionary, mode 0640") << QStringLiteral("dictionary") << 0640 << true << false;
+    QTest::newRow("an empty file") << QStringLiteral("empty") << 0600 << false << false;
+    QTest::newRow("a dictionary made by other means") << QStringLiteral("foreign") << 0644 << false << false;
+    QTest::newRow("a text file, with --force") << QStringLiteral("text") << 0664 << false << true;
 }
 
 void TestBuilder::replacesOutput()
@@ -665,7 +644,6 @@ void TestBuilder::replacesOutput()
     QFETCH(int, mode);
     QFETCH(bool, otherOwner);
     QFETCH(bool, force);
-    QFETCH(bool, unnamedFiles);
 #ifndef Q_OS_UNIX
     QSKIP("modes and owners are those of Unix");
 #else
@@ -703,16 +681,9 @@ void TestBuilder::replacesOutput()
     QStringList arguments{list, output};
     if (force)
         arguments.prepend(QStringLiteral("--force"));
-    std::function<void()> childSetup;
-#ifdef Q_OS_LINUX
-    if (!unnamedFiles)
-        childSetup = refuseUnnamedFiles;
-#else
-    Q_UNUSED(unnamedFiles);
-#endif
-    const Run run = runBuilder(arguments, childSetup);
+    const Run run = runBuilder(arguments);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.endsWith(QLatin1String("Written to ") + output + QLatin1String(".\n")), qPrintable(run.out));
+    QVERIFY2(run.out.endsWith(QLatin1String("Recnik je upisan u ") + output + QLatin1String(".\n")), qPrintable(run.out));
 
     // The new dictionary, with the old file's mode and owner (a new file: 0644, ours).
     QString problem;
@@ -725,24 +696,167 @@ void TestBuilder::replacesOutput()
     QCOMPARE(info.st_uid, otherOwner ? otherUser : ::geteuid());
     QCOMPARE(info.st_gid, otherOwner ? otherGroup : ::getegid());
     QCOMPARE(readFile(list), fixture);
+    // No temporary file left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              (QStringList{"fixture.txt", "out.mdb"}));
 #endif
 }
 
+void TestBuilder::drawColumn_data()
+{
+    QTest::addColumn<QByteArray>("words");
+    QTest::addColumn<QByteArray>("draw");          // the draw list; null: no --draw
+    QTest::addColumn<QStringList>("drawn");        // the words of tables 8 to 12 marked drawable
+    QTest::addColumn<QStringList>("answersOnly");  // those marked not
+    QTest::addColumn<QString>("report");           // a pattern the report holds
+
+    const QStringList fixtureLong{"automobil", "igraonicama", "kompjuteri", "medjunarodni", "racunari"};
+    QTest::newRow("no draw list: every word") << fixture << QByteArray() << fixtureLong << QStringList{}
+                                              << QStringLiteral("ukupno:\\s*8, za izvlacenje:\\s*5\\n");
+    QTest::newRow("the word list as its draw list") << fixture << fixture << fixtureLong << QStringList{}
+                                                    << QStringLiteral("Reci krace od 8 slova, koje se ne izvlace: 3\\n");
+    // Folded as the word list is; shorter words, comments and repeats pass.
+    const QByteArray folded = "# the draw pool\n"
+                              "kuća\n"
+                              "međunarodni\n"
+                              "automobil\n"
+                              "automobil\n"
+                              "kompjuteri\n"
+                              "igraonicama\n"
+                              "računari\n";
+    QTest::newRow("a draw list to fold") << fixture << folded << fixtureLong << QStringList{}
+                                         << QStringLiteral("9 slova:\\s*1, za izvlacenje:\\s*1\\n(.|\\n)*"
+                                                           "procitano redova: 8 \\(praznih ili komentara: 1\\)(.|\\n)*"
+                                                           "koje se ne izvlace: 1\\n(.|\\n)*ponovljena rec: 1\\n");
+    const QByteArray more = fixture + "abecedar\nabecedari\nabecedarac\nabecedarima\nabecedarcima\n";
+    const QStringList moreLong{"abecedar", "abecedari", "abecedarac", "abecedarima", "abecedarcima"};
+    QTest::newRow("answers that are not drawn") << more << QByteArray("medjunarodni\nautomobil\nkompjuteri\nigraonicama\nracunari\n")
+                                                << fixtureLong << moreLong
+                                                << QStringLiteral("ukupno:\\s*13, za izvlacenje:\\s*5\\n");
+    QTest::newRow("no draw list, more words") << more << QByteArray() << (fixtureLong + moreLong) << QStringList{}
+                                              << QStringLiteral("ukupno:\\s*13, za izvlacenje:\\s*10\\n");
+}
+
+void TestBuilder::drawColumn()
+{
+    QFETCH(QByteArray, words);
+    QFETCH(QByteArray, draw);
+    QFETCH(QStringList, drawn);
+    QFETCH(QStringList, answersOnly);
+    QFETCH(QString, report);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("words.txt"));
+    const QString drawList = dir.filePath(QStringLiteral("draw.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    QVERIFY(writeFile(list, words));
+    QStringList arguments{list, output};
+    if (!draw.isNull()) {
+        QVERIFY(writeFile(drawList, draw));
+        arguments = QStringList{QStringLiteral("--draw"), drawList} + arguments;
+    }
+    const Run run = runBuilder(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QRegularExpression(report)), qPrintable(run.out));
+
+    // Read back as any program reads it: tables 8 to 12 declare the flag, the others have none.
+    std::map<QString, std::int64_t> flags;
+    try {
+        auto db = kodrevina::sqlite::Connection::openReadOnly(QFile::encodeName(output).toStdString());
+        for (int n = 2; n <= 12; ++n) {
+            auto column = db.prepare("SELECT type, \"notnull\" FROM pragma_table_info('" + std::to_string(n)
+                                     + "') WHERE name = 'Izvlaci'");
+            if (n < 8) {
+                QVERIFY2(!column.step(), "a table the game does not draw from has the column Izvlaci");
+                continue;
+            }
+            QVERIFY(column.step());
+            QCOMPARE(QString::fromUtf8(column.text(0).data(), qsizetype(column.text(0).size())), QStringLiteral("INTEGER"));
+            QCOMPARE(column.integer(1), std::int64_t(1));
+            auto rows = db.prepare("SELECT Reci, Izvlaci FROM \"" + std::to_string(n) + '"');
+            while (rows.step()) {
+                QCOMPARE(rows.type(1), kodrevina::sqlite::Type::integer);
+                flags[QString::fromLatin1(rows.text(0).data(), qsizetype(rows.text(0).size()))] = rows.integer(1);
+            }
+        }
+    } catch (const kodrevina::sqlite::Error &error) {
+        QFAIL(error.what());
+    }
+    std::map<QString, std::int64_t> expected;
+    for (const QString &word : drawn)
+        expected[word] = 1;
+    for (const QString &word : answersOnly)
+        expected[word] = 0;
+    QCOMPARE(flags, expected);
+}
+
+void TestBuilder::drawRefused_data()
+{
+    QTest::addColumn<QByteArray>("draw");
+    QTest::addColumn<QString>("output"); // in the test's directory
+    QTest::addColumn<QString>("message");
+
+    const QString out = QStringLiteral("out.mdb");
+    QTest::newRow("a word missing from the word list")
+        << QByteArray("automobil\nkompjuteri\nnepoznata\n") << out
+        << QStringLiteral("draw.txt:3: rec za izvlacenje \"nepoznata\" nije u spisku reci ");
+    // Named by its line, not by its place in the tables.
+    QTest::newRow("the first missing word by line")
+        << QByteArray("# pool\nzzzzzzzzzz\nautomobil\naaaaaaaa\n") << out
+        << QStringLiteral("draw.txt:2: rec za izvlacenje \"zzzzzzzzzz\" nije u spisku reci ");
+    QTest::newRow("a length left without a word")
+        << QByteArray("racunari\nautomobil\nkompjuteri\nigraonicama\nkuca\n") << out
+        << QStringLiteral("spisak za izvlacenje \\S*draw.txt nema nijednu rec od 12 slova, a igra izvlaci iz svake tabele od 8 do 12: "
+                          "odbila bi datoteku \\(\"tabela 12 nema nijednu rec.\"\\); \\S*out.mdb nije upisan\\n");
+    QTest::newRow("only shorter words") << QByteArray("kuca\nDjak\n") << out
+                                        << QStringLiteral("nema nijednu rec od 8, 9, 10, 11, 12 slova");
+    QTest::newRow("an empty draw list") << QByteArray("") << out << QStringLiteral("nema nijednu rec od 8, 9, 10, 11, 12 slova");
+    QTest::newRow("a missing draw list") << QByteArray() << out << QStringLiteral("\\S*draw.txt ne moze da se cita: ");
+    QTest::newRow("the output is the draw list") << fixture << QStringLiteral("draw.txt")
+                                                 << QStringLiteral("nije upisan: to je spisak za izvlacenje\\n");
+}
+
+void TestBuilder::drawRefused()
+{
+    QFETCH(QByteArray, draw);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("fixture.txt"));
+    const QString drawList = dir.filePath(QStringLiteral("draw.txt"));
+    QVERIFY(writeFile(list, fixture));
+    if (!draw.isNull())
+        QVERIFY(writeFile(drawList, draw));
+    QVERIFY(writeOldDictionary(dir.filePath(QStringLiteral("out.mdb"))));
+    const auto before = snapshot(dir.path());
+
+    const Run run = runBuilder({QStringLiteral("--draw"), drawList, list, dir.filePath(output)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QRegularExpression(message)), qPrintable(run.err));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+void TestBuilder::writerRefusesADrawWordItLacks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    const QStringList words{"automobil", "igraonicama", "kompjuteri", "medjunarodni", "racunari"};
+    const auto error = kodrevina::DictionaryWriter::write(output, words, QStringList{"automobil", "abecedari"});
+    QVERIFY(error);
+    QVERIFY2(error->contains(QLatin1String("\"abecedari\" nije u tabeli 9")), qPrintable(*error));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
 void TestBuilder::interruptedBuild_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::addColumn<bool>("unnamedFiles"); // whether the file system has them
 #ifdef Q_OS_UNIX
-    // Those it handles, and one it cannot: nothing may stay either way.
+    // Those it handles, and one it cannot, which leaves the temporary file but the old
+    // dictionary as it was all the same.
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ, SIGKILL})
-        QTest::newRow(sigabbrev_np(signalNumber)) << signalNumber << true;
-#endif
-#ifdef Q_OS_LINUX
-    // With a hidden partial file instead, the handled signals remove it.
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ})
-        QTest::addRow("%s, no unnamed files", sigabbrev_np(signalNumber)) << signalNumber << false;
+        QTest::newRow(sigabbrev_np(signalNumber)) << signalNumber;
 #endif
 }
 
@@ -752,7 +866,6 @@ void TestBuilder::interruptedBuild()
     QSKIP("signals are those of Unix");
 #else
     QFETCH(int, signalNumber);
-    QFETCH(bool, unnamedFiles);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString list = dir.filePath(QStringLiteral("big.txt"));
@@ -764,49 +877,32 @@ void TestBuilder::interruptedBuild()
 
     QProcess builder;
     // No core file from SIGQUIT.
-    builder.setChildProcessModifier([unnamedFiles] {
+    builder.setChildProcessModifier([] {
         const rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
-#ifdef Q_OS_LINUX
-        if (!unnamedFiles)
-            refuseUnnamedFiles();
-#else
-        Q_UNUSED(unnamedFiles);
-#endif
     });
     builder.start(QStringLiteral(KODREVINA_BUILDER_PATH), {list, output});
     QVERIFY(builder.waitForStarted());
-    // The signal goes as soon as the new file is there: a hidden partial file, or (where the
-    // file system allows) an unnamed file in the folder that the builder holds open.
-    const QString folder = QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/');
-    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(builder.processId());
-    auto newFileSeen = [&] {
-        if (!QDir(dir.path()).entryList({QStringLiteral(".out.mdb.*")}, QDir::Files | QDir::Hidden).isEmpty())
-            return true;
-        DIR *open = ::opendir(QFile::encodeName(descriptors).constData());
-        bool found = false;
-        while (const dirent *entry = open ? ::readdir(open) : nullptr) {
-            char target[PATH_MAX];
-            const QByteArray link = QFile::encodeName(descriptors) + '/' + entry->d_name;
-            const ssize_t size = ::readlink(link.constData(), target, sizeof target);
-            const QString path = size > 0 ? QFile::decodeName(QByteArray(target, qsizetype(size))) : QString();
-            found = found || (path.startsWith(folder) && path.endsWith(QLatin1String(" (deleted)")));
-        }
-        if (open)
-            ::closedir(open);
-        return found;
-    };
+    // The signal goes as soon as the temporary file is there.
+    const QStringList temporaryName{QStringLiteral(".out.mdb.*")};
+    auto temporaryFiles = [&] { return QDir(dir.path()).entryList(temporaryName, QDir::Files | QDir::Hidden); };
     bool seen = false;
-    while (!(seen = newFileSeen()) && !builder.waitForFinished(1)) {
+    while (!(seen = !temporaryFiles().isEmpty()) && !builder.waitForFinished(1)) {
     }
-    QVERIFY2(seen, qPrintable(QStringLiteral("the build ended before its new file was seen: ")
+    QVERIFY2(seen, qPrintable(QStringLiteral("the build ended before its temporary file was seen: ")
                               + QString::fromLocal8Bit(builder.readAllStandardError())));
     QCOMPARE(::kill(pid_t(builder.processId()), signalNumber), 0);
     QVERIFY(builder.waitForFinished(120000));
     QCOMPARE(builder.exitStatus(), QProcess::CrashExit);
     QCOMPARE(builder.exitCode(), signalNumber);
 
-    // The old dictionary as it was, and no partial file left.
+    // The old dictionary as it was, and no temporary file left (but by a signal no program
+    // can handle).
+    if (signalNumber == SIGKILL) {
+        const QStringList left = temporaryFiles();
+        QCOMPARE(left.size(), 1);
+        QVERIFY(QFile::remove(dir.filePath(left.first())));
+    }
     QCOMPARE(snapshot(dir.path()), before);
 #endif
 }

@@ -1,13 +1,13 @@
 // kodrevina-builder: turns a word list into the game's dictionary file.
 //
-//   kodrevina-builder [--force] <word-list.txt> <output.mdb>
-//   kodrevina-builder --fold <word-list.txt>|-
+//   kodrevina-builder [--force] [--draw DRAW-LIST] WORD-LIST OUTPUT
+//   kodrevina-builder --fold WORD-LIST|-
 //
-// Exit status: 0 when the dictionary was written; 1 when the list cannot be read or
-// gives the game nothing to play with, when the output may not be replaced, or when the
+// Exit status: 0 when the dictionary was written; 1 when a list cannot be read or gives
+// the game nothing to play with or draw, when the output may not be replaced, or when the
 // dictionary cannot be written (an existing file is then left as it was); 2 for a wrong
 // command line. With --fold: 0 when the words were printed, 1 when the list cannot be read
-// or the words cannot be written.
+// or the words cannot be written. Every text is Serbian, as the game's are.
 
 #include "dictionary_writer.h"
 #include "messages.h"
@@ -45,17 +45,19 @@ bool sameFile(const QString &a, const QString &b)
 
 // Why the output may not be replaced, or nullopt when it may. An empty file holds nothing
 // to lose; any other file must already be a dictionary unless force is given.
-std::optional<QString> outputProblem(const QString &input, const QString &output, bool force)
+std::optional<QString> outputProblem(const QString &input, const QString &drawList, const QString &output, bool force)
 {
     if (auto problem = DictionaryWriter::targetProblem(output))
         return problem;
     if (sameFile(input, output))
-        return QStringLiteral("it is the word list itself");
+        return QStringLiteral("to je sam spisak reci");
+    if (!drawList.isEmpty() && sameFile(drawList, output))
+        return QStringLiteral("to je spisak za izvlacenje");
     const QFileInfo existing(output);
     if (!existing.exists() || existing.size() == 0 || force)
         return std::nullopt;
     if (auto problem = DictionaryWriter::shapeProblem(output))
-        return QStringLiteral("it exists and is not a dictionary: %1 (--force replaces it all the same)").arg(*problem);
+        return QStringLiteral("postoji i nije recnik: %1 (--force ga ipak zamenjuje)").arg(*problem);
     return std::nullopt;
 }
 
@@ -71,9 +73,9 @@ int printFolded(const QString &program, const QString &input)
     if (input == QLatin1String("-")) {
         QFile standardInput;
         if (!standardInput.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
-            error = QStringLiteral("cannot read the standard input: %1").arg(standardInput.errorString());
+            error = QStringLiteral("standardni ulaz ne moze da se cita: %1").arg(standardInput.errorString());
         else
-            error = wordlist::readOpen(standardInput, QStringLiteral("the standard input"), &list, wordlist::Lengths::any);
+            error = wordlist::readOpen(standardInput, QStringLiteral("standardni ulaz"), &list, wordlist::Lengths::any);
     } else {
         error = wordlist::readFile(input, &list, wordlist::Lengths::any);
     }
@@ -86,7 +88,7 @@ int printFolded(const QString &program, const QString &input)
     others.erase(std::unique(others.begin(), others.end()), others.end());
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)) {
-        err << program << ": cannot write to the standard output\n";
+        err << program << ": na standardni izlaz ne moze da se pise\n";
         return 1;
     }
     // The tables and the other words are each sorted and distinct, and no word is in two of
@@ -121,10 +123,31 @@ int printFolded(const QString &program, const QString &input)
             break;
     }
     if (!out.flush() || out.error() != QFileDevice::NoError) {
-        err << program << ": cannot write to the standard output: " << out.errorString() << '\n';
+        err << program << ": na standardni izlaz ne moze da se pise: " << out.errorString() << '\n';
         return 1;
     }
     return 0;
+}
+
+// The tables the game draws from that hold no word, as "8, 10", or empty.
+QString emptyDrawTables(const DictionaryWriter::Counts &counts)
+{
+    QStringList empty;
+    for (int n = DictionaryWriter::firstDrawLength; n <= DictionaryWriter::maxLength; ++n) {
+        if (counts[static_cast<std::size_t>(n)] == 0)
+            empty << QString::number(n);
+    }
+    return empty.join(QStringLiteral(", "));
+}
+
+// Why the game would refuse a file whose tables of these lengths (as emptyDrawTables
+// gives them) have no word to draw, in the game's own words.
+QString refusal(const QString &lengths)
+{
+    return QStringLiteral("a igra izvlaci iz svake tabele od %1 do %2: odbila bi datoteku (\"%3\")")
+        .arg(DictionaryWriter::firstDrawLength)
+        .arg(DictionaryWriter::maxLength)
+        .arg(kodrevina::dictionaryReason(kodrevina::WordSourceError::Reason::noWord, lengths.section(u',', 0, 0).toInt()));
 }
 
 } // namespace
@@ -140,39 +163,49 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Turns a word list into the dictionary file of the game Kodrevina.\n"
+        "Od spiska reci pravi datoteku recnika za igru Kodrevina.\n"
         "\n"
-        "The list is UTF-8 text, one word a line; blank lines and lines starting with # are\n"
-        "skipped. Words are folded to the letters a-z (č and ć to c, š to s, ž to z, đ to dj,\n"
-        "capitals likewise); the words of 2 to 12 letters are kept, every other line is reported\n"
-        "with its reason. Tables 8 to 12 must each get a word.\n"
+        "Spisak je tekst u UTF-8, jedna rec u redu; prazni redovi i redovi koji pocinju\n"
+        "znakom # se preskacu. Reci se svode na slova a-z (c, s i z sa znakom postaju c, s i z,\n"
+        "a d s crtom postaje dj; velika slova isto tako); reci od 2 do 12 slova ulaze u recnik,\n"
+        "a svaki drugi red se navodi s razlogom. Tabele od 8 do 12 slova moraju dobiti bar po\n"
+        "jednu rec.\n"
         "\n"
-        "The output is written in its folder as a file without a name, and given a name and\n"
-        "renamed over the old file only when complete: a failed or killed run leaves no partial\n"
-        "file and the old file as it was. It is\n"
-        "refused when it is the word list itself, when it is not a regular file (a symbolic\n"
-        "link, a folder, a FIFO, a device), and when it is a non-empty file that is not a\n"
-        "dictionary (an SQLite file with a table named by a word length with a column Reci),\n"
-        "unless --force is given. A replaced file keeps its mode, and its owner and group\n"
-        "where allowed.\n"
+        "Uz --draw racunar izvlaci samo reci iz SPISKA-ZA-IZVLACENJE, a igrac sme da odgovori\n"
+        "svakom reci iz spiska reci. Taj spisak je istog oblika; svaka njegova rec od 8 do 12\n"
+        "slova mora biti i u spisku reci, reci drugih duzina se preskacu, a svaka duzina od\n"
+        "8 do 12 mora dobiti bar jednu rec. Bez --draw racunar izvlaci svaku rec.\n"
         "\n"
-        "Exit status: 0 written, 1 refused or failed (an old file stays as it was),\n"
-        "2 wrong command line."));
+        "Recnik se pise u skrivenu privremenu datoteku u folderu RECNIKA i tek gotov se\n"
+        "preimenuje preko stare datoteke: neuspeo ili prekinut rad ostavlja staru datoteku\n"
+        "kakva je bila, a signali INT, TERM, HUP, QUIT, PIPE i XFSZ brisu privremenu.\n"
+        "RECNIK se odbija kad je to sam spisak reci ili spisak za izvlacenje, kad nije obicna\n"
+        "datoteka (simbolicka veza, folder, FIFO, uredjaj) i kad je neprazna datoteka koja nije\n"
+        "recnik (SQLite datoteka s tabelom nazvanom po duzini reci i kolonom Reci), osim uz\n"
+        "--force. Zamenjena datoteka zadrzava prava pristupa, a vlasnika i grupu koliko sme.\n"
+        "\n"
+        "Izlazni status: 0 upisano, 1 odbijeno ili neuspelo (stara datoteka ostaje kakva je\n"
+        "bila), 2 pogresna komandna linija."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption forceOption(QStringLiteral("force"),
-                                         QStringLiteral("Replace the output even when it is a file that is not a dictionary."));
+                                         QStringLiteral("Zamenjuje RECNIK i kad je to datoteka koja nije recnik."));
     parser.addOption(forceOption);
+    const QCommandLineOption drawOption(QStringLiteral("draw"),
+                                        QStringLiteral("Racunar izvlaci samo reci iz ovog spiska (istog oblika kao spisak "
+                                                       "reci); bez ove opcije izvlaci svaku rec."),
+                                        QStringLiteral("SPISAK-ZA-IZVLACENJE"));
+    parser.addOption(drawOption);
     const QCommandLineOption foldOption(QStringLiteral("fold"),
-                                        QStringLiteral("Write no dictionary: print the words of <word-list.txt> (- for the standard "
-                                                       "input) folded as the builder folds them, of any length, each once, sorted "
-                                                       "in byte order, one a line; lines refused for anything but their length are "
-                                                       "left out."));
+                                        QStringLiteral("Ne pise recnik: ispisuje reci iz SPISKA-RECI (- za standardni ulaz) "
+                                                       "svedene kao sto ih svodi pravljenje recnika, svih duzina, svaku "
+                                                       "jednom, poredjane po bajtovima, jednu u redu; redovi odbijeni iz "
+                                                       "drugog razloga osim duzine se izostavljaju."));
     parser.addOption(foldOption);
-    parser.addPositionalArgument(QStringLiteral("word-list.txt"), QStringLiteral("The word list to read."),
-                                 QStringLiteral("<word-list.txt>"));
-    parser.addPositionalArgument(QStringLiteral("output.mdb"), QStringLiteral("The dictionary file to write."),
-                                 QStringLiteral("<output.mdb>"));
+    parser.addPositionalArgument(QStringLiteral("SPISAK-RECI"), QStringLiteral("Spisak reci koji se cita."),
+                                 QStringLiteral("SPISAK-RECI"));
+    parser.addPositionalArgument(QStringLiteral("RECNIK"), QStringLiteral("Datoteka recnika koja se pise."),
+                                 QStringLiteral("RECNIK"));
 
     // Every name and argument is printed escaped, as the left-out lines are: a file name
     // may hold escape sequences for the terminal.
@@ -197,23 +230,28 @@ int main(int argc, char *argv[])
     }
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(foldOption)) {
-        if (arguments.size() != 1 || parser.isSet(forceOption))
-            return usageError(QStringLiteral("--fold takes one word list and no other option"));
+        if (arguments.size() != 1 || parser.isSet(forceOption) || parser.isSet(drawOption))
+            return usageError(QStringLiteral("--fold trazi jedan spisak reci i nijednu drugu opciju"));
         return printFolded(program, arguments.at(0));
     }
     if (arguments.size() != 2)
-        return usageError(QStringLiteral("expected 2 arguments, the word list and the output file, not %1").arg(arguments.size()));
+        return usageError(QStringLiteral("ocekuju se 2 argumenta, spisak reci i datoteka recnika, a dato je %1").arg(arguments.size()));
+    if (parser.values(drawOption).size() > 1)
+        return usageError(QStringLiteral("--draw je zadat vise puta"));
     const QString input = QDir::toNativeSeparators(arguments.at(0));
     const QString output = QDir::toNativeSeparators(arguments.at(1));
+    const QString drawInput = parser.isSet(drawOption) ? QDir::toNativeSeparators(parser.value(drawOption)) : QString();
+    if (parser.isSet(drawOption) && drawInput.isEmpty())
+        return usageError(QStringLiteral("--draw trazi ime datoteke"));
     const QString shownInput = wordlist::escaped(input);
     const QString shownOutput = wordlist::escaped(output);
     auto notWritten = [&](const QString &reason) {
-        err << program << ": the dictionary " << shownOutput << " was not written: " << wordlist::escaped(reason) << '\n';
+        err << program << ": recnik " << shownOutput << " nije upisan: " << wordlist::escaped(reason) << '\n';
         return 1;
     };
 
-    // Checked before the list is read, which may take a while.
-    if (const auto problem = outputProblem(input, output, parser.isSet(forceOption)))
+    // Checked before the lists are read, which may take a while.
+    if (const auto problem = outputProblem(input, drawInput, output, parser.isSet(forceOption)))
         return notWritten(*problem);
 
     wordlist::WordList list;
@@ -224,34 +262,51 @@ int main(int argc, char *argv[])
     for (const QString &message : wordlist::leftOutMessages(list, input))
         err << message << '\n';
     if (list.wordCount() == 0) {
-        err << program << ": " << shownInput << " holds no word of " << DictionaryWriter::minLength << " to "
-            << DictionaryWriter::maxLength << " letters; " << shownOutput << " not written\n";
+        err << program << ": " << shownInput << " nema nijednu rec od " << DictionaryWriter::minLength << " do "
+            << DictionaryWriter::maxLength << " slova; " << shownOutput << " nije upisan\n";
         return 1;
     }
     // The game would refuse the file; better said now, by the game's own words.
     const DictionaryWriter::Counts counts = DictionaryWriter::counts(list.tables);
-    QStringList missing;
-    // The game refuses a file in which a table it draws from holds no word.
-    for (int n = kodrevina::schema::firstDrawLength; n <= kodrevina::schema::lastLength; ++n) {
-        if (counts[static_cast<std::size_t>(n)] == 0)
-            missing << QString::number(n);
-    }
-    if (!missing.isEmpty()) {
-        err << program << ": " << shownInput << " holds no word of " << missing.join(QStringLiteral(", "))
-            << " letters, and the game draws from each of tables " << kodrevina::schema::firstDrawLength << " to "
-            << kodrevina::schema::lastLength << ": it would refuse the file (\""
-            << kodrevina::dictionaryReason(kodrevina::WordSourceError::Reason::noWord, missing.first().toInt()) << "\"); "
-            << shownOutput << " not written\n";
+    if (const QString empty = emptyDrawTables(counts); !empty.isEmpty()) {
+        err << program << ": " << shownInput << " nema nijednu rec od " << empty << " slova, " << refusal(empty) << "; "
+            << shownOutput << " nije upisan\n";
         return 1;
+    }
+
+    // The draw list: words of the list, each table the game draws from given some.
+    std::optional<wordlist::WordList> drawList;
+    DictionaryWriter::Counts drawable = counts;
+    if (!drawInput.isEmpty()) {
+        drawList.emplace();
+        if (const auto error = wordlist::readFile(drawInput, &*drawList, wordlist::Lengths::game, wordlist::LineNumbers::kept)) {
+            err << program << ": " << wordlist::escaped(*error) << '\n';
+            return 1;
+        }
+        for (const QString &message : wordlist::leftOutMessages(*drawList, drawInput))
+            err << message << '\n';
+        const QString shownDraw = wordlist::escaped(drawInput);
+        if (const auto missing = wordlist::firstMissing(*drawList, list.tables)) {
+            err << shownDraw << ':' << missing->line << ": rec za izvlacenje \"" << missing->word << "\" nije u spisku reci "
+                << shownInput << "; " << shownOutput << " nije upisan\n";
+            return 1;
+        }
+        drawable = DictionaryWriter::counts(drawList->tables);
+        if (const QString empty = emptyDrawTables(drawable); !empty.isEmpty()) {
+            err << program << ": spisak za izvlacenje " << shownDraw << " nema nijednu rec od " << empty << " slova, "
+                << refusal(empty) << "; " << shownOutput << " nije upisan\n";
+            return 1;
+        }
     }
     err.flush();
 
-    // A signal now removes a named partial file instead of leaving it beside the output.
-    DictionaryWriter::removePartialFileOnSignals();
+    // A signal now removes the temporary file instead of leaving it beside the output.
+    DictionaryWriter::removeTemporaryOnSignals();
     QString warning;
-    if (const auto error = DictionaryWriter::writeTables(output, list.tables, &warning))
+    if (const auto error = DictionaryWriter::writeTables(output, list.tables, drawList ? &drawList->tables : nullptr, &warning))
         return notWritten(*error);
-    out << wordlist::summary(list, counts) << "Written to " << shownOutput << ".\n";
+    out << wordlist::summary(list, counts, drawable, drawList ? &*drawList : nullptr) << "Recnik je upisan u " << shownOutput
+        << ".\n";
     if (!warning.isEmpty()) {
         err << program << ": " << wordlist::escaped(warning) << '\n';
         return 1;

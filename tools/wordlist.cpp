@@ -21,6 +21,20 @@ bool isAlphabetLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// A count and its noun as Serbian agrees them: 1, 21, 31... take the first form (but 11
+// the third), 2 to 4, 22 to 24... the second, every other number the third.
+QString counted(qint64 count, const char *one, const char *few, const char *many)
+{
+    const qint64 last = count % 10;
+    const qint64 lastTwo = count % 100;
+    const char *noun = many;
+    if (last == 1 && lastTwo != 11)
+        noun = one;
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        noun = few;
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun);
+}
+
 std::size_t index(Reason reason)
 {
     return static_cast<std::size_t>(reason);
@@ -66,11 +80,11 @@ QString fold(const QString &text)
 QString reasonText(Reason reason)
 {
     switch (reason) {
-    case Reason::InvalidUtf8: return QStringLiteral("not valid UTF-8");
-    case Reason::OutsideAlphabet: return QStringLiteral("characters outside the alphabet");
-    case Reason::TooShort: return QStringLiteral("too short");
-    case Reason::TooLong: return QStringLiteral("too long");
-    case Reason::Duplicate: return QStringLiteral("duplicate");
+    case Reason::InvalidUtf8: return QStringLiteral("nije ispravan UTF-8");
+    case Reason::OutsideAlphabet: return QStringLiteral("znakovi van abecede");
+    case Reason::TooShort: return QStringLiteral("prekratka rec");
+    case Reason::TooLong: return QStringLiteral("predugacka rec");
+    case Reason::Duplicate: return QStringLiteral("ponovljena rec");
     }
     return {};
 }
@@ -87,8 +101,9 @@ struct PendingWords {
     virtual bool due() const = 0;
     // Sorts the words added since the last collapse in with the others, each word once.
     virtual void collapse(const DuplicateFound &duplicate) = 0;
-    // The words, collapsed, n bytes each back to back; what was held is freed.
-    virtual std::string take() = 0;
+    // The words, collapsed, n bytes each back to back; what was held is freed. lines, when
+    // given, gets the first line of each word.
+    virtual std::string take(std::vector<quint32> *lines) = 0;
 };
 
 namespace {
@@ -139,12 +154,17 @@ public:
         texts_.clear();
     }
 
-    std::string take() override
+    std::string take(std::vector<quint32> *lines) override
     {
         std::string words;
         words.reserve(records_.size() * N);
-        for (const Record &record : records_)
+        if (lines)
+            lines->reserve(records_.size());
+        for (const Record &record : records_) {
             words.append(reinterpret_cast<const char *>(record.data()), N);
+            if (lines)
+                lines->push_back(lineOf(record));
+        }
         records_ = {};
         sorted_ = 0;
         return words;
@@ -198,8 +218,9 @@ qsizetype WordList::wordCount() const
     return count;
 }
 
-Parser::Parser(Lengths lengths)
+Parser::Parser(Lengths lengths, LineNumbers lineNumbers)
     : lengths_(lengths),
+      lineNumbers_(lineNumbers),
       pending_(pendingPerLength(std::integer_sequence<int, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12>{}))
 {
     static_assert(minLength == 2 && maxLength == 12, "one pending table per length");
@@ -234,7 +255,8 @@ WordList Parser::finish()
         endLine();
     for (int n = minLength; n <= maxLength; ++n) {
         collapse(n);
-        list_.tables[std::size_t(n)] = pending_[std::size_t(n)]->take();
+        list_.tables[std::size_t(n)]
+            = pending_[std::size_t(n)]->take(lineNumbers_ == LineNumbers::kept ? &list_.firstLines[std::size_t(n)] : nullptr);
     }
     list_.leftOut.insert(list_.leftOut.end(), duplicates_.begin(), duplicates_.end());
     duplicates_.clear();
@@ -364,29 +386,29 @@ WordList parse(const QByteArray &data)
     return parser.finish();
 }
 
-std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths)
+std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
 {
     QFile file(path);
     // Unbuffered: the pieces go straight from the file to the parser.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    return readOpen(file, path, list, lengths);
+        return QStringLiteral("%1 ne moze da se cita: %2").arg(path, file.errorString());
+    return readOpen(file, path, list, lengths, lineNumbers);
 }
 
-std::optional<QString> readOpen(QFile &file, const QString &path, WordList *list, Lengths lengths)
+std::optional<QString> readOpen(QFile &file, const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
 {
-    Parser parser(lengths);
+    Parser parser(lengths, lineNumbers);
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const qint64 got = file.read(buffer.data(), buffer.size());
         if (got < 0)
-            return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+            return QStringLiteral("%1 ne moze da se cita: %2").arg(path, file.errorString());
         if (got == 0)
             break;
         total += got;
         if (total > maxInputBytes)
-            return QStringLiteral("cannot read %1: it holds more than %2 MiB, far more than a word list")
+            return QStringLiteral("%1 ne moze da se cita: ima vise od %2 MiB, mnogo vise nego ijedan spisak reci")
                 .arg(path)
                 .arg(maxInputBytes >> 20);
         parser.feed(QByteArrayView(buffer.constData(), got));
@@ -395,31 +417,75 @@ std::optional<QString> readOpen(QFile &file, const QString &path, WordList *list
     return std::nullopt;
 }
 
-QString summary(const WordList &list, const DictionaryWriter::Counts &counts)
+QString summary(const WordList &list, const DictionaryWriter::Counts &counts, const DictionaryWriter::Counts &drawable,
+                const WordList *drawList)
 {
-    QString text = QStringLiteral("Read %1 lines (%2 blank or comment).\nWords per table:\n").arg(list.lines).arg(list.ignored);
+    QString text = QStringLiteral("Procitano redova: %1 (praznih ili komentara: %2).\nReci po tabelama:\n").arg(list.lines).arg(list.ignored);
     qsizetype total = 0;
+    qsizetype drawn = 0;
     for (int n = minLength; n <= maxLength; ++n) {
         const int count = counts[static_cast<std::size_t>(n)];
         total += count;
-        text += QStringLiteral("  %1 letters: %2\n").arg(n, 2).arg(count, 7);
+        text += QStringLiteral("  %1 slova: %2").arg(n, 2).arg(count, 8);
+        if (n >= DictionaryWriter::firstDrawLength) {
+            drawn += drawable[static_cast<std::size_t>(n)];
+            text += QStringLiteral(", za izvlacenje: %1").arg(drawable[static_cast<std::size_t>(n)], 8);
+        }
+        text += QLatin1Char('\n');
     }
-    text += QStringLiteral("  total:      %1\n").arg(total, 7);
+    text += QStringLiteral("  ukupno:   %1, za izvlacenje: %2\n").arg(total, 8).arg(drawn, 8);
 
-    qsizetype leftOut = 0;
-    for (qsizetype count : list.leftOutCounts)
-        leftOut += count;
-    text += QStringLiteral("Lines left out: %1\n").arg(leftOut);
-    for (std::size_t r = 0; r < reasonCount; ++r) {
-        const auto reason = static_cast<Reason>(r);
-        QString why = reasonText(reason);
-        if (reason == Reason::TooShort)
-            why += QStringLiteral(" (under %1 letters)").arg(minLength);
-        else if (reason == Reason::TooLong)
-            why += QStringLiteral(" (over %1 letters)").arg(maxLength);
-        text += QStringLiteral("  %1: %2\n").arg(why, QString::number(list.leftOutCounts[r]));
+    auto leftOutCounts = [&](const WordList &from, const QString &indent) {
+        qsizetype leftOut = 0;
+        for (qsizetype count : from.leftOutCounts)
+            leftOut += count;
+        text += indent + QStringLiteral("Izostavljeni redovi: %1\n").arg(leftOut);
+        for (std::size_t r = 0; r < reasonCount; ++r) {
+            const auto reason = static_cast<Reason>(r);
+            QString why = reasonText(reason);
+            if (reason == Reason::TooShort)
+                why += QStringLiteral(" (manje od %1 slova)").arg(minLength);
+            else if (reason == Reason::TooLong)
+                why += QStringLiteral(" (vise od %1 slova)").arg(maxLength);
+            text += indent + QStringLiteral("  %1: %2\n").arg(why, QString::number(from.leftOutCounts[r]));
+        }
+    };
+    leftOutCounts(list, {});
+    if (drawList) {
+        qsizetype shorter = 0;
+        for (int n = minLength; n < DictionaryWriter::firstDrawLength; ++n)
+            shorter += qsizetype(drawList->tables[std::size_t(n)].size()) / n;
+        text += QStringLiteral("Spisak za izvlacenje: procitano redova: %1 (praznih ili komentara: %2).\n")
+                    .arg(drawList->lines)
+                    .arg(drawList->ignored);
+        text += QStringLiteral("  Reci krace od %1 slova, koje se ne izvlace: %2\n").arg(DictionaryWriter::firstDrawLength).arg(shorter);
+        leftOutCounts(*drawList, QStringLiteral("  "));
     }
     return text;
+}
+
+std::optional<MissingWord> firstMissing(const WordList &drawList, const DictionaryWriter::Tables &tables)
+{
+    std::optional<MissingWord> first;
+    for (int n = DictionaryWriter::firstDrawLength; n <= maxLength; ++n) {
+        const std::size_t size = std::size_t(n);
+        const std::string_view drawn = drawList.tables[size];
+        const std::string_view words = tables[size];
+        const std::vector<quint32> &lines = drawList.firstLines[size];
+        // Both sorted: one walk through them.
+        std::size_t at = 0;
+        for (std::size_t i = 0; i * size < drawn.size(); ++i) {
+            const std::string_view word = drawn.substr(i * size, size);
+            while (at < words.size() && words.substr(at, size) < word)
+                at += size;
+            if (at < words.size() && words.substr(at, size) == word)
+                continue;
+            const qsizetype line = i < lines.size() ? qsizetype(lines[i]) : 0;
+            if (!first || line < first->line)
+                first = MissingWord{QString::fromLatin1(word.data(), qsizetype(size)), line};
+        }
+    }
+    return first;
 }
 
 QString shown(const QString &text)
@@ -450,27 +516,27 @@ QStringList leftOutMessages(const WordList &list, const QString &source, int per
             break;
         case Reason::TooLong:
             if (line.overLongBytes > 0) {
-                detail = QStringLiteral(" (%1 bytes)").arg(line.overLongBytes);
+                detail = QStringLiteral(" (%1)").arg(counted(line.overLongBytes, "bajt", "bajta", "bajtova"));
                 break;
             }
             [[fallthrough]];
         case Reason::TooShort: {
             const qsizetype letters = fold(line.text).size();
-            detail = letters == 1 ? QStringLiteral(" (1 letter)") : QStringLiteral(" (%1 letters)").arg(letters);
+            detail = QStringLiteral(" (%1)").arg(counted(letters, "slovo", "slova", "slova"));
             break;
         }
         }
         QString message = QStringLiteral("%1:%2: %3").arg(shownSource, QString::number(line.lineNumber), reasonText(line.reason));
         if (line.reason == Reason::Duplicate)
-            message += QStringLiteral(" of line %1").arg(line.firstLine);
+            message += QStringLiteral(" iz reda %1").arg(line.firstLine);
         messages.append(message + QStringLiteral(": ") + shown(line.text) + detail);
     }
     // Only the first few of each reason are kept; the counts hold them all.
     for (std::size_t r = 0; r < reasonCount; ++r) {
         if (list.leftOutCounts[r] > perReasonLimit)
-            messages.append(QStringLiteral("%1: %2 more lines left out (%3)")
-                                .arg(shownSource, QString::number(list.leftOutCounts[r] - perReasonLimit),
-                                     reasonText(static_cast<Reason>(r))));
+            messages.append(QStringLiteral("%1: jos izostavljenih redova (%2): %3")
+                                .arg(shownSource, reasonText(static_cast<Reason>(r)),
+                                     QString::number(list.leftOutCounts[r] - perReasonLimit)));
     }
     return messages;
 }

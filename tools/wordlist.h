@@ -37,6 +37,10 @@ QString fold(const QString &text);
 // maxLength), or words of any length (the builder's --fold, for other tools).
 enum class Lengths { game, any };
 
+// Whether a parser keeps the line each word came from (WordList::firstLines), which a draw
+// list needs for its report and a word list of millions of words does without.
+enum class LineNumbers { dropped, kept };
+
 // Why a line of a word list did not become a word.
 enum class Reason {
     InvalidUtf8,
@@ -62,6 +66,8 @@ struct WordList {
     // The words kept, per length: folded, each once, sorted in byte order, n letters each
     // back to back (see DictionaryWriter::Tables).
     DictionaryWriter::Tables tables;
+    // Only with LineNumbers::kept: for each word of tables, the first line it came from.
+    std::array<std::vector<quint32>, DictionaryWriter::maxLength + 1> firstLines;
     // Only with Lengths::any: the words of other lengths than the tables', in the order of
     // the file, repeats included.
     std::vector<std::string> otherLengths;
@@ -88,7 +94,7 @@ struct PendingWords; // the words of one length so far, with the line each came 
 // distinct words kept, never with the length of a line nor with the lines left out.
 class Parser {
 public:
-    explicit Parser(Lengths lengths = Lengths::game);
+    explicit Parser(Lengths lengths = Lengths::game, LineNumbers lineNumbers = LineNumbers::dropped);
     ~Parser();
     Parser(const Parser &) = delete;
     Parser &operator=(const Parser &) = delete;
@@ -106,6 +112,7 @@ private:
     void duplicate(quint32 line, quint32 first, QByteArrayView word, const QString *text);
 
     Lengths lengths_;
+    LineNumbers lineNumbers_;
     WordList list_;
     std::vector<std::unique_ptr<PendingWords>> pending_; // by length
     QByteArray line_;      // the line being read, at most maxLineBytes of it
@@ -119,13 +126,29 @@ WordList parse(const QByteArray &data);
 
 // Reads and parses the file at path (also a pipe or a device); on failure returns the
 // error text: the file cannot be read, or it holds more than maxInputBytes.
-std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths = Lengths::game);
+std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths = Lengths::game,
+                                LineNumbers lineNumbers = LineNumbers::dropped);
 // The same for a file already open for reading (standard input); name is for the messages.
-std::optional<QString> readOpen(QFile &file, const QString &name, WordList *list, Lengths lengths = Lengths::game);
+std::optional<QString> readOpen(QFile &file, const QString &name, WordList *list, Lengths lengths = Lengths::game,
+                                LineNumbers lineNumbers = LineNumbers::dropped);
 
-// The summary for standard output: the words per table (lengths minLength to
-// maxLength) and their total, then the lines left out per reason.
-QString summary(const WordList &list, const DictionaryWriter::Counts &counts);
+// The summary for standard output: the words per table (lengths minLength to maxLength),
+// of tables firstDrawLength to maxLength also those that may be drawn (drawable), and
+// their totals, then the lines left out per reason; with a draw list, what it held
+// beside the words that may be drawn.
+QString summary(const WordList &list, const DictionaryWriter::Counts &counts, const DictionaryWriter::Counts &drawable,
+                const WordList *drawList = nullptr);
+
+// A word of a draw list that the word list lacks, and the line of the draw list it is on.
+struct MissingWord {
+    QString word;
+    qsizetype line = 0;
+};
+
+// Of the words of drawList that may be drawn (DictionaryWriter::firstDrawLength letters or
+// more), the one on the earliest line that tables lack; nullopt when tables hold them all.
+// drawList is read with LineNumbers::kept (else the line is 0).
+std::optional<MissingWord> firstMissing(const WordList &drawList, const DictionaryWriter::Tables &tables);
 
 // A line of the list as the report shows it: its first shownCharacters characters
 // (then "..."), with control and other invisible characters written as \x1b or \u200e,

@@ -1,24 +1,21 @@
 #include "dictionary_writer.h"
 
-#include "descriptor.h"
-#include "file_check.h"
 #include "schema.h"
-#include "schema_check.h"
 #include "sqlite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -30,48 +27,28 @@ namespace kodrevina {
 
 namespace {
 
-using dictionary::Descriptor;
+// The column of tables 8 to 12 that marks a word the game may draw.
+constexpr char drawColumn[] = "Izvlaci";
 
 // The signals that end the program and that a handler may still clean up after.
 constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
-// The named partial file of the write in progress, for the signal handler: a handler may
-// only read such plain objects and lock-free atomics and call async-signal-safe functions.
-char partialPath[PATH_MAX];
-std::atomic<bool> partialArmed{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// The temporary file of the write in progress, for the signal handler, which may only read
+// plain objects such as these and call async-signal-safe functions.
+char temporaryPath[PATH_MAX];
+volatile std::sig_atomic_t temporaryArmed = 0;
 
-void removePartialFile(int signalNumber)
+void removeTemporary(int signalNumber)
 {
-    if (partialArmed.load())
-        ::unlink(partialPath);
+    if (temporaryArmed)
+        ::unlink(temporaryPath);
     // SA_RESETHAND has put the default action back: the signal, held while the handler
     // runs, ends the program once it returns.
     ::raise(signalNumber);
 }
 
-// Names a partial file for the handler while it has a name.
-class PartialFile {
-public:
-    PartialFile() = default;
-    PartialFile(const PartialFile &) = delete;
-    PartialFile &operator=(const PartialFile &) = delete;
-    ~PartialFile() { release(); }
-
-    // False when the path is too long for the handler to hold.
-    bool arm(const QByteArray &path)
-    {
-        if (path.size() >= qsizetype(sizeof partialPath))
-            return false;
-        std::memcpy(partialPath, path.constData(), std::size_t(path.size()) + 1);
-        partialArmed.store(true);
-        return true;
-    }
-    void release() { partialArmed.store(false); }
-};
-
-// Holds the handled signals back while a partial file gets its name and is armed, so that
-// no signal falls between the two.
+// Holds the handled signals back while the temporary file comes and goes, so that none
+// falls between the file and the handler's knowing of it.
 class SignalsHeld {
 public:
     SignalsHeld()
@@ -93,16 +70,6 @@ private:
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// A name for the new file while it is renamed into place: hidden, beside the target.
-QByteArray partialName(const QByteArray &target)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QByteArray name = '.' + target + '.';
-    for (int i = 0; i < 6; ++i)
-        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return name;
 }
 
 // Gives the complete new file the mode of the file it replaces (0644 for a new one) and,
@@ -133,13 +100,35 @@ std::optional<QString> tablesProblem(const DictionaryWriter::Tables &tables)
         if (words.empty())
             continue;
         if (n < DictionaryWriter::minLength || words.size() % std::size_t(n) != 0)
-            return QStringLiteral("table %1 does not hold words of %1 letters").arg(n);
+            return QStringLiteral("tabela %1 ne sadrzi reci od %1 slova").arg(n);
         if (!std::all_of(words.begin(), words.end(), isLetter))
-            return QStringLiteral("table %1 holds something other than the letters a-z and A-Z").arg(n);
+            return QStringLiteral("tabela %1 sadrzi nesto osim slova a-z i A-Z").arg(n);
         for (std::size_t at = std::size_t(n); at < words.size(); at += std::size_t(n)) {
             if (words.compare(at, std::size_t(n), words, at - std::size_t(n), std::size_t(n)) <= 0)
-                return QStringLiteral("table %1 is not sorted, or holds a word twice").arg(n);
+                return QStringLiteral("tabela %1 nije poredjana ili sadrzi neku rec dvaput").arg(n);
         }
+    }
+    return std::nullopt;
+}
+
+// The flag of each word of tables[n], 1 where drawable holds the word; nullptr: all 1.
+// Both tables are sorted, so one walk through them serves.
+std::optional<QString> drawFlags(const std::string &words, const std::string *drawable, int n, std::vector<char> *flags)
+{
+    const std::size_t size = std::size_t(n);
+    flags->assign(words.size() / size, drawable ? 0 : 1);
+    if (!drawable)
+        return std::nullopt;
+    std::size_t word = 0;
+    for (std::size_t at = 0; at < drawable->size(); at += size) {
+        const std::string_view wanted = std::string_view(*drawable).substr(at, size);
+        while (word < flags->size() && std::string_view(words).substr(word * size, size) < wanted)
+            ++word;
+        if (word == flags->size() || std::string_view(words).substr(word * size, size) != wanted)
+            return QStringLiteral("rec za izvlacenje \"%1\" nije u tabeli %2")
+                .arg(QString::fromLatin1(wanted.data(), qsizetype(size)))
+                .arg(n);
+        (*flags)[word++] = 1;
     }
     return std::nullopt;
 }
@@ -154,44 +143,38 @@ void run(sqlite::Connection &db, const std::string &sql)
     }
 }
 
-void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables)
+// The tables, their rows in byte order, and nothing else: the game reads each table whole,
+// so no index would serve it. Rows added in order fill each page before the next, which
+// keeps the file as compact as VACUUM would.
+void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
 {
-    // One writer and nothing to roll back to: a failed file is thrown away whole. The cache
-    // holds the index being built; the sorts of CREATE INDEX stay in memory.
-    for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA page_size = 4096",
-                               "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA cache_size = -65536", "PRAGMA temp_store = MEMORY"})
+    // One writer and nothing to roll back to: a failed file is thrown away whole, and the
+    // complete one is flushed to disk by the caller.
+    for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA locking_mode = EXCLUSIVE"})
         run(db, pragma);
     run(db, "BEGIN");
-    run(db, "PRAGMA application_id = " + std::to_string(schema::writerApplicationId));
+    std::vector<char> flags;
     for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
         const std::string table = schema::quotedTable(n);
-        run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL)");
-        // In sorted order, the rows and the draw index's entries go in as the pages fill.
-        sqlite::Statement insert = db.prepare("INSERT INTO " + table + " (Reci) VALUES (?)");
         const std::string &words = tables[std::size_t(n)];
-        for (std::size_t at = 0; at < words.size(); at += std::size_t(n)) {
+        const bool drawn = n >= DictionaryWriter::firstDrawLength;
+        if (!drawn) {
+            run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL)");
+        } else {
+            run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL, " + drawColumn + " INTEGER NOT NULL)");
+            if (auto problem = drawFlags(words, drawable ? &(*drawable)[std::size_t(n)] : nullptr, n, &flags))
+                throw sqlite::Error(0, problem->toStdString());
+        }
+        sqlite::Statement insert = db.prepare("INSERT INTO " + table + (drawn ? " VALUES (?, ?)" : " VALUES (?)"));
+        for (std::size_t at = 0, i = 0; at < words.size(); at += std::size_t(n), ++i) {
             insert.bind(1, std::string_view(words).substr(at, std::size_t(n)));
+            if (drawn)
+                insert.bind(2, std::int64_t(flags[i]));
             insert.step();
             insert.reset();
         }
-        // The draw walks the drawable words in order; the lookup compares upper-cased words.
-        const std::string number = std::to_string(n);
-        run(db, "CREATE INDEX \"draw_" + number + "\" ON " + table + " (Reci) WHERE " + schema::drawableCondition);
-        run(db, "CREATE INDEX \"upper_" + number + "\" ON " + table + " (upper(Reci))");
     }
     run(db, "COMMIT");
-    run(db, "ANALYZE");
-}
-
-// Seals the complete file in fd (see schema::writerApplicationId): its last change writes the
-// change counter that this very change brings, one more than the header holds now.
-void seal(sqlite::Connection &db, int fd)
-{
-    const std::optional<std::uint32_t> now = dictionary::changeCounter(fd);
-    if (!now)
-        throw sqlite::Error(0, std::string("the header cannot be read back: ") + std::strerror(errno));
-    // The user version is a signed 32-bit number in SQLite's pragma.
-    run(db, "PRAGMA user_version = " + std::to_string(static_cast<std::int32_t>(*now + 1)));
 }
 
 } // namespace
@@ -204,127 +187,111 @@ DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
     return counts;
 }
 
-std::optional<QString> DictionaryWriter::write(const QString &path, const QStringList &words, Counts *counts, QString *warning)
+std::optional<QString> DictionaryWriter::write(const QString &path, const QStringList &words,
+                                               const std::optional<QStringList> &drawable)
 {
-    std::array<std::vector<std::string>, maxLength + 1> byLength;
-    for (const QString &word : words) {
-        if (word.size() < minLength || word.size() > maxLength)
-            return QStringLiteral("word \"%1\" is not %2 to %3 characters long").arg(word).arg(minLength).arg(maxLength);
-        const std::string bytes = word.toStdString();
-        if (!std::all_of(bytes.begin(), bytes.end(), isLetter))
-            return QStringLiteral("word \"%1\" holds something other than the letters a-z and A-Z").arg(word);
-        byLength[std::size_t(word.size())].push_back(bytes);
-    }
+    // Each list sorted and each word once, n letters back to back per length.
+    auto toTables = [](const QStringList &list, Tables *tables) -> std::optional<QString> {
+        std::array<std::vector<std::string>, maxLength + 1> byLength;
+        for (const QString &word : list) {
+            if (word.size() < minLength || word.size() > maxLength)
+                return QStringLiteral("rec \"%1\" nema od %2 do %3 znakova").arg(word).arg(minLength).arg(maxLength);
+            const std::string bytes = word.toStdString();
+            if (!std::all_of(bytes.begin(), bytes.end(), isLetter))
+                return QStringLiteral("rec \"%1\" sadrzi nesto osim slova a-z i A-Z").arg(word);
+            byLength[std::size_t(word.size())].push_back(bytes);
+        }
+        for (int n = minLength; n <= maxLength; ++n) {
+            std::vector<std::string> &same = byLength[std::size_t(n)];
+            std::sort(same.begin(), same.end());
+            same.erase(std::unique(same.begin(), same.end()), same.end());
+            for (const std::string &word : same)
+                (*tables)[std::size_t(n)] += word;
+        }
+        return std::nullopt;
+    };
     Tables tables;
-    for (int n = minLength; n <= maxLength; ++n) {
-        std::vector<std::string> &same = byLength[std::size_t(n)];
-        std::sort(same.begin(), same.end());
-        same.erase(std::unique(same.begin(), same.end()), same.end());
-        for (const std::string &word : same)
-            tables[std::size_t(n)] += word;
-    }
-    if (auto error = writeTables(path, tables, warning))
+    if (auto error = toTables(words, &tables))
         return error;
-    if (counts)
-        *counts = DictionaryWriter::counts(tables);
-    return std::nullopt;
+    Tables drawn;
+    if (drawable) {
+        if (auto error = toTables(*drawable, &drawn))
+            return error;
+    }
+    return writeTables(path, tables, drawable ? &drawn : nullptr);
 }
 
-std::optional<QString> DictionaryWriter::writeTables(const QString &path, const Tables &tables, QString *warning)
+std::optional<QString> DictionaryWriter::writeTables(const QString &path, const Tables &tables, const Tables *drawable,
+                                                     QString *warning)
 {
     if (auto problem = tablesProblem(tables))
         return problem;
+    if (drawable) {
+        if (auto problem = tablesProblem(*drawable))
+            return problem;
+    }
     const QFileInfo target(path);
     const QString shownTarget = QDir::toNativeSeparators(target.absoluteFilePath());
     const QString shownFolder = QDir::toNativeSeparators(target.absolutePath());
     if (const auto problem = targetProblem(path))
-        return QStringLiteral("cannot write %1: %2").arg(shownTarget, *problem);
+        return QStringLiteral("%1 ne moze da se upise: %2").arg(shownTarget, *problem);
+    const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
     const QByteArray folderPath = QFile::encodeName(target.absolutePath());
-    const QByteArray targetName = QFile::encodeName(target.fileName());
     struct stat old {};
-    const Descriptor folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0)
-        return QStringLiteral("cannot write in %1: %2").arg(shownFolder, systemError(errno));
-    const bool replacing = ::fstatat(folder.get(), targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::lstat(targetPath.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
-    // The new file has no name until it is complete, so that nothing of it can stay behind
-    // however the program ends. Where the file system has no unnamed files, it is a hidden
-    // file beside the target that the handled signals remove.
-    PartialFile partial;
-    QByteArray name; // the new file's name in the folder, once it has one
-    Descriptor file(::openat(folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (file.get() < 0) {
+    // A hidden name beside the target, made unique by mkostemp.
+    QByteArray temporary = folderPath + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
+    if (temporary.size() >= qsizetype(sizeof temporaryPath))
+        return QStringLiteral("u folder %1 ne moze da se pise: putanja je preduga").arg(shownFolder);
+    int fd = -1;
+    {
         const SignalsHeld held;
-        for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
-            name = partialName(targetName);
-            file.reset(::openat(folder.get(), name.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600));
-            if (file.get() < 0 && errno != EEXIST)
-                break;
-        }
-        if (file.get() < 0)
-            return QStringLiteral("cannot write in %1: %2").arg(shownFolder, systemError(errno));
-        if (!partial.arm(folderPath + '/' + name)) {
-            ::unlinkat(folder.get(), name.constData(), 0);
-            return QStringLiteral("cannot write in %1: its path is too long").arg(shownFolder);
-        }
+        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            return QStringLiteral("u folder %1 ne moze da se pise: %2").arg(shownFolder, systemError(errno));
+        std::memcpy(temporaryPath, temporary.constData(), std::size_t(temporary.size()) + 1);
+        temporaryArmed = 1;
     }
-    auto removeNamed = [&] {
-        if (!name.isEmpty())
-            ::unlinkat(folder.get(), name.constData(), 0);
-        partial.release();
-    };
+    auto removeTemporaryFile = qScopeGuard([&] {
+        const SignalsHeld held;
+        ::close(fd);
+        ::unlink(temporary.constData());
+        temporaryArmed = 0;
+    });
 
     std::optional<QString> error;
     try {
-        sqlite::Connection db = sqlite::Connection::createOn(file.get());
-        fillDatabase(db, tables);
-        seal(db, file.get());
+        sqlite::Connection db = sqlite::Connection::create(temporary.toStdString());
+        fillDatabase(db, tables, drawable);
     } catch (const sqlite::Error &failure) {
         error = QString::fromStdString(failure.what());
     } catch (const std::bad_alloc &) {
-        error = QStringLiteral("out of memory");
+        error = QStringLiteral("nema dovoljno memorije");
     }
+    // SQLite has closed the file; what it wrote is flushed through the descriptor held.
     if (!error)
-        error = finishFile(file.get(), replacing ? &old : nullptr);
-    if (error) {
-        removeNamed();
-        return QStringLiteral("cannot write %1: %2").arg(shownTarget, *error);
-    }
+        error = finishFile(fd, replacing ? &old : nullptr);
+    if (error)
+        return QStringLiteral("%1 ne moze da se upise: %2").arg(shownTarget, *error);
 
-    if (name.isEmpty()) {
-        // The complete file gets a hidden name beside the target, for the rename.
+    {
         const SignalsHeld held;
-        const QByteArray viaProc = "/proc/self/fd/" + QByteArray::number(file.get());
-        int linked = -1;
-        for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
-            name = partialName(targetName);
-            // Without a path needs a privilege; through /proc, a mounted /proc.
-            linked = ::linkat(file.get(), "", folder.get(), name.constData(), AT_EMPTY_PATH);
-            if (linked != 0 && errno != EEXIST)
-                linked = ::linkat(AT_FDCWD, viaProc.constData(), folder.get(), name.constData(), AT_SYMLINK_FOLLOW);
-            if (linked != 0 && errno != EEXIST)
-                break;
-        }
-        if (linked != 0) {
-            const int linkError = errno;
-            name.clear();
-            return QStringLiteral("cannot write %1: the new file cannot be given a name in its folder (%2)")
-                .arg(shownTarget, systemError(linkError));
-        }
-        if (!partial.arm(folderPath + '/' + name)) {
-            removeNamed();
-            return QStringLiteral("cannot write in %1: its path is too long").arg(shownFolder);
-        }
+        if (::rename(temporary.constData(), targetPath.constData()) != 0)
+            return QStringLiteral("%1 ne moze da se zameni: %2").arg(shownTarget, systemError(errno));
+        temporaryArmed = 0;
+        removeTemporaryFile.dismiss();
+        ::close(fd);
     }
-    if (::renameat(folder.get(), name.constData(), folder.get(), targetName.constData()) != 0) {
-        const int renameError = errno;
-        removeNamed();
-        return QStringLiteral("cannot replace %1: %2").arg(shownTarget, systemError(renameError));
-    }
-    partial.release();
-    if (::fsync(folder.get()) != 0 && warning)
-        *warning = QStringLiteral("%1 is in place, but its folder could not be flushed to disk (%2): a power loss now may lose it")
-                       .arg(shownTarget, systemError(errno));
+    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = folder >= 0 && ::fsync(folder) == 0;
+    const int flushError = errno;
+    if (folder >= 0)
+        ::close(folder);
+    if (!flushed && warning)
+        *warning = QStringLiteral("%1 je na svom mestu, ali njegov folder nije mogao da se upise na disk (%2): "
+                                  "ako sada nestane struje, mozda ce ga nestati")
+                       .arg(shownTarget, systemError(flushError));
     return std::nullopt;
 }
 
@@ -336,16 +303,16 @@ std::optional<QString> DictionaryWriter::targetProblem(const QString &path)
     if (S_ISREG(info.st_mode))
         return std::nullopt;
     if (S_ISLNK(info.st_mode))
-        return QStringLiteral("it is a symbolic link, not a regular file (name the file itself)");
+        return QStringLiteral("to je simbolicka veza, a ne obicna datoteka (navedite samu datoteku)");
     if (S_ISDIR(info.st_mode))
-        return QStringLiteral("it is a folder, not a regular file");
+        return QStringLiteral("to je folder, a ne obicna datoteka");
     if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("it is a FIFO, not a regular file");
+        return QStringLiteral("to je FIFO, a ne obicna datoteka");
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return QStringLiteral("it is a device, not a regular file");
+        return QStringLiteral("to je uredjaj, a ne obicna datoteka");
     if (S_ISSOCK(info.st_mode))
-        return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
+        return QStringLiteral("to je soket, a ne obicna datoteka");
+    return QStringLiteral("to nije obicna datoteka");
 }
 
 std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
@@ -355,34 +322,42 @@ std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+            return QStringLiteral("ne moze da se cita (%1)").arg(file.errorString());
         if (file.read(16) != QByteArray("SQLite format 3\0", 16))
-            return QStringLiteral("it is not an SQLite database");
+            return QStringLiteral("to nije SQLite baza");
     }
     try {
         // Read-only, honouring other programs' locks; nothing is made beside the file.
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
-        // The game's own reading of the schema. A view or a virtual table named by a length
-        // is not one the game plays, but only a dictionary of some kind names its tables so.
-        for (const dictionary::LengthTable &table : dictionary::lengthTables(db)) {
-            if ((table.kind == dictionary::TableKind::table && table.hasReci) || table.kind == dictionary::TableKind::view
-                || table.kind == dictionary::TableKind::virtualTable)
+        // A view or a virtual table named by a length is not one the game plays, but only a
+        // dictionary of some kind names its tables so.
+        std::string names;
+        for (int n = minLength; n <= maxLength; ++n)
+            names += (names.empty() ? "'" : ", '") + std::to_string(n) + '\'';
+        sqlite::Statement tables = db.prepare("SELECT name, type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_master"
+                                              " WHERE type IN ('table', 'view') AND name IN (" + names + ')');
+        while (tables.step()) {
+            if (tables.integer(1) == 0)
+                return std::nullopt;
+            sqlite::Statement columns = db.prepare("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = 'Reci' COLLATE NOCASE");
+            columns.bind(1, tables.text(0));
+            if (columns.step())
                 return std::nullopt;
         }
     } catch (const sqlite::Error &error) {
-        return QStringLiteral("it cannot be read as an SQLite database (%1)").arg(QString::fromStdString(error.what()));
+        return QStringLiteral("ne moze da se cita kao SQLite baza (%1)").arg(QString::fromStdString(error.what()));
     }
-    return QStringLiteral("it has no table named by a word length %1 to %2 with a column Reci").arg(minLength).arg(maxLength);
+    return QStringLiteral("nema tabelu nazvanu po duzini reci od %1 do %2 s kolonom Reci").arg(minLength).arg(maxLength);
 }
 
-void DictionaryWriter::removePartialFileOnSignals()
+void DictionaryWriter::removeTemporaryOnSignals()
 {
     for (int signalNumber : handledSignals) {
         struct sigaction current {};
         if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
             continue; // a program started to ignore them (nohup, a background job) keeps ignoring them
         struct sigaction action {};
-        action.sa_handler = removePartialFile;
+        action.sa_handler = removeTemporary;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
         sigaction(signalNumber, &action, nullptr);

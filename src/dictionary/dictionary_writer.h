@@ -9,20 +9,21 @@
 
 namespace kodrevina {
 
-// Writes a dictionary file: one table per word length 2 to 12, named by the length,
-// with a text column Reci of distinct words, and the indexes that make drawing and
-// lookups fast, sealed (schema::writerApplicationId) so that a game can draw from its rows
-// before reading them. The file is written in the target's folder as an unnamed file, flushed to
-// disk, and given a name and renamed over the target only when complete (then the folder
-// is flushed too), so a failed write, a power loss or a killed program never leaves a
-// half-written file where the old one stood, nor a partial file beside it. Where the file
-// system has no unnamed files, a hidden partial file beside the target stands in, which
-// the signals named at removePartialFileOnSignals remove. A file it replaces keeps its
-// mode, and its owner and group as far as the writer may give them.
+// Writes a dictionary file: one table per word length 2 to 12, named by the length, with a
+// text column Reci of distinct words; tables 8 to 12 also have a column Izvlaci, 1 for a
+// word the game may draw and 0 for a word it only accepts as an answer.
+//
+// The file is written as a hidden temporary file beside the target, flushed to disk, and
+// renamed over the target only when complete (then the folder is flushed too), so that a
+// failed write or a power loss never leaves a half-written file where the old one stood.
+// The signals named at removeTemporaryOnSignals remove the temporary file. A file it
+// replaces keeps its mode, and its owner and group as far as the writer may give them.
 class DictionaryWriter {
 public:
     static constexpr int minLength = 2;
     static constexpr int maxLength = 12;
+    // The tables the game draws from, which carry the column Izvlaci.
+    static constexpr int firstDrawLength = 8;
 
     // Words per table, indexed by length (entries below minLength stay 0).
     using Counts = std::array<int, maxLength + 1>;
@@ -35,14 +36,20 @@ public:
     static Counts counts(const Tables &tables);
 
     // words: already folded to the game's alphabet; each must be minLength to maxLength
-    // characters long. Duplicates are stored once. Returns an error text on failure; the
-    // file at path is then as it was. Refuses a path that names anything but a regular
-    // file (see targetProblem). When the new file is in place but its folder could not be
-    // flushed to disk, returns no error and says so in *warning.
+    // characters long. Duplicates are stored once. drawable: the words the game may draw,
+    // each also in words (those under firstDrawLength letters are passed over); without
+    // it every word may be drawn. Returns an error text on failure; the file at path is
+    // then as it was. Refuses a path that names anything but a regular file (see
+    // targetProblem).
     static std::optional<QString> write(const QString &path, const QStringList &words,
-                                        Counts *counts = nullptr, QString *warning = nullptr);
+                                        const std::optional<QStringList> &drawable = std::nullopt);
     // The same for words already in tables; a table that is not as Tables says is an error.
-    static std::optional<QString> writeTables(const QString &path, const Tables &tables, QString *warning = nullptr);
+    // drawable: tables firstDrawLength to maxLength of the words that may be drawn, each a
+    // part of the same table of tables (the others are passed over); nullptr: all. When the
+    // new file is in place but its folder could not be flushed to disk, returns no error
+    // and says so in *warning.
+    static std::optional<QString> writeTables(const QString &path, const Tables &tables, const Tables *drawable = nullptr,
+                                              QString *warning = nullptr);
 
     // Why path may not be written over: it names a symbolic link, a folder, a FIFO, a
     // device or a socket, which a rename would replace by a file. nullopt when path names
@@ -51,14 +58,14 @@ public:
 
     // Why the regular file at path is not a dictionary of the game's shape: an SQLite
     // database with at least one table named by a word length (2 to 12) that has a
-    // column Reci. nullopt when it is one. The file is only read.
+    // column Reci, or a view named so. nullopt when it is one. The file is only read.
     static std::optional<QString> shapeProblem(const QString &path);
 
     // From now on, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ (each unless
-    // ignored) first remove the named partial file of a write in progress, then end the
+    // ignored) first remove the temporary file of a write in progress, then end the
     // program as the signal would have. For a program, not a library: it installs
     // process-wide handlers.
-    static void removePartialFileOnSignals();
+    static void removeTemporaryOnSignals();
 };
 
 } // namespace kodrevina
