@@ -6,6 +6,7 @@
 #include "game.h"
 #include "run_game.h"
 #include "startup_probe.h"
+#include "window_icon.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -99,6 +100,7 @@ int main(int argc, char *argv[])
 
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
+    QGuiApplication::setWindowIcon(kodrevina::windowIcon());
 
     // The dictionary is read and checked on a thread of its own while the window is built,
     // and before the window shows: a file that cannot be played with is reported, and the
