@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# The program as a player gets it: the Debian packages, built as `cmake --build --target deb`
-# builds them (a build of their own with Debian's flags, packaged by CPack), their control
-# data and files, Debian's own checks on them (lintian), and the installed program started
-# from the unpacked packages and from a `cmake --install` tree, where it must find its
-# dictionary by itself.
+# The program as a player gets it: the Debian packages, built by dpkg-buildpackage from a
+# copy of the source tree as a fresh checkout has it, their control data and files, Debian's
+# own checks on them (lintian), and the installed program started from the unpacked
+# packages as its menu entry starts it, and from a `cmake --install` tree of this build,
+# where it must find its dictionary by itself.
 #
-# usage: test_package.sh <cmake> <build folder> <source folder>
+# usage: test_package.sh <cmake> <build folder> <source folder> <project version>
 set -euo pipefail
 
 cmake=$1
 build=$2
 source=$3
+project_version=$4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kodrevina-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -32,48 +33,63 @@ fail() {
 }
 
 # --- The packages -------------------------------------------------------------------------
-# Their build folder is kept in the build folder, so that a second run compiles nothing.
-"$cmake" -DSOURCE="$source" -DBUILD="$build/deb-build" -DOUT="$work/out" -P "$source/packaging/build_deb.cmake" \
-    >"$work/deb.log" 2>&1 || {
-    cat "$work/deb.log" >&2
-    echo "FAIL: building the Debian packages" >&2
+# dpkg-buildpackage writes the packages into the folder above the tree it builds: a copy in
+# $work/kodrevina of what a checkout holds (the files git tracks and new ones it does not
+# ignore; outside a git checkout, the tree without its build folders). The tests are neither
+# built nor run there (nocheck): ./test.sh runs them.
+tree=$work/kodrevina
+mkdir "$tree"
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+        tar --null -T - -cf -) | tar -C "$tree" -xf -
+else
+    tar -C "$source" --exclude=./build --exclude='./build-*' --exclude='./obj-*' -cf - . | tar -C "$tree" -xf -
+fi
+(cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=4" DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -us -uc -b) \
+    >"$work/dpkg-buildpackage.log" 2>&1 || {
+    tail -n 60 "$work/dpkg-buildpackage.log" >&2
+    echo "FAIL: dpkg-buildpackage -us -uc -b" >&2
     exit 1
 }
-shopt -s nullglob
-debs=("$work"/out/*.deb)
-shopt -u nullglob
-deb=$(printf '%s\n' "${debs[@]}" | grep '/kodrevina_[^/]*\.deb$' || true)
-data=$(printf '%s\n' "${debs[@]}" | grep '/kodrevina-data_[^/]*\.deb$' || true)
-if [ "${#debs[@]}" -ne 2 ] || [ -z "$deb" ] || [ -z "$data" ]; then
-    echo "FAIL: expected kodrevina_*.deb and kodrevina-data_*.deb, found: ${debs[*]:-none}" >&2
-    exit 1
-fi
+
+version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+changes=$work/kodrevina_${version}_${arch}.changes
+deb=$work/kodrevina_${version}_${arch}.deb
+data=$work/kodrevina-data_${version}_all.deb
+for file in "$changes" "$deb" "$data"; do
+    [ -f "$file" ] || { echo "FAIL: dpkg-buildpackage made no $(basename "$file"); made: $(ls "$work")" >&2; exit 1; }
+done
+for file in "$deb" "$data"; do
+    grep -q " $(basename "$file")\$" "$changes" || fail "$(basename "$changes") does not list $(basename "$file")"
+done
+
+# The version is the project's with a Debian revision.
+upstream=${version%-*}
+[ "$upstream" != "$version" ] || fail "the version $version has no Debian revision"
+[ "$upstream" = "$project_version" ] || fail "debian/changelog has $upstream, the project $project_version"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 data_field() { dpkg-deb -f "$data" "$1"; }
-version=$(field Version)
-arch=$(field Architecture)
-[ "$(basename "$deb")" = "kodrevina_${version}_${arch}.deb" ] || fail "package file name $(basename "$deb")"
-[ "$(basename "$data")" = "kodrevina-data_${version}_all.deb" ] || fail "data package file name $(basename "$data")"
-[ "$(field Package)" = kodrevina ] || fail "Package: $(field Package)"
-[ "$(data_field Package)" = kodrevina-data ] || fail "data Package: $(data_field Package)"
-[ "$arch" != all ] || fail "the programs' package is Architecture: all"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ "$(data_field Architecture)" = all ] || fail "data Architecture: $(data_field Architecture)"
-[ "$(data_field Version)" = "$version" ] || fail "data Version $(data_field Version), the programs' $version"
 maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
 for package in "$deb" "$data"; do
     [ "$(dpkg-deb -f "$package" Section)" = games ] || fail "$(basename "$package"): Section $(dpkg-deb -f "$package" Section)"
     [[ "$(dpkg-deb -f "$package" Maintainer)" =~ $maintainer_form ]] ||
         fail "$(basename "$package"): Maintainer is not 'Name <address>': $(dpkg-deb -f "$package" Maintainer)"
-    [ -n "$(dpkg-deb -f "$package" Description)" ] || fail "$(basename "$package"): no Description"
 done
+[ "$(field Description | head -n 1)" != "$(data_field Description | head -n 1)" ] ||
+    fail "both packages are described as '$(field Description | head -n 1)'"
 
 # The package names in a Depends line, without versions or alternatives.
 names() { tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | sed '/^$/d' | sort -u; }
 depends=$(field Depends | names)
-# The libraries' packages as dpkg-shlibdeps names them (each with a version), and what it
-# cannot see: the dictionary of exactly this version, and the font.
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 fonts-comic-neue; do
+# The libraries' packages as dh_shlibdeps names them (each with a version), and what it
+# cannot see: the dictionary of exactly this version, the font, and Qt's SVG plugins, which
+# draw the icon.
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 fonts-comic-neue libqt6svg6; do
     grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
 field Depends | tr ',' '\n' | grep -qx " *kodrevina-data (= $version)" ||
@@ -88,33 +104,35 @@ contents "$deb" >"$work/files"
 contents "$data" >"$work/data-files"
 desktop=$(grep -E '^usr/share/applications/[^/]+\.desktop$' "$work/files" || true)
 id=$(basename "$desktop" .desktop)
-cat >"$work/expected" <<EOF
+cat >"$work/expected" <<END
 usr/games/kodrevina
 usr/games/kodrevina-builder
 usr/share/applications/$id.desktop
-usr/share/doc/kodrevina/changelog.gz
+usr/share/doc/kodrevina/changelog.Debian.gz
 usr/share/doc/kodrevina/copyright
 usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/lintian/overrides/kodrevina
 usr/share/man/man6/kodrevina-builder.6.gz
 usr/share/man/man6/kodrevina.6.gz
 usr/share/metainfo/$id.metainfo.xml
-EOF
+END
 sort -o "$work/expected" "$work/expected"
 diff -u "$work/expected" "$work/files" >&2 || fail "the package's files differ from those expected (- expected, + packaged)"
-cat >"$work/data-expected" <<EOF
-usr/share/doc/kodrevina-data/changelog.gz
+cat >"$work/data-expected" <<END
+usr/share/doc/kodrevina-data/changelog.Debian.gz
 usr/share/doc/kodrevina-data/copyright
 usr/share/kodrevina/dictionary/kodrevina.mdb
-EOF
+usr/share/lintian/overrides/kodrevina-data
+END
 diff -u "$work/data-expected" "$work/data-files" >&2 ||
     fail "the data package's files differ from those expected (- expected, + packaged)"
 
-# Debian's checks: no error and no warning; of their notes (level I, shown), none on the
-# hardening or on a big /usr/share in a package built for one architecture.
+# Debian's checks on the upload (the .changes, its .buildinfo and every package it lists):
+# no error and no warning; of the notes (level I, shown), none on the hardening or on a big
+# /usr/share in a package built for one architecture.
 if command -v lintian >/dev/null; then
     lintian_rc=0
-    lintian --fail-on error,warning --display-level '>=info' "$deb" "$data" >"$work/lintian.log" 2>&1 || lintian_rc=$?
+    lintian --fail-on error,warning --display-level '>=info' "$changes" >"$work/lintian.log" 2>&1 || lintian_rc=$?
     grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" || true
     [ "$lintian_rc" -eq 0 ] || fail "lintian (exit status $lintian_rc)"
     if grep -E ': (hardening-|arch-dep-package-has-big-usr-share)' "$work/lintian.log" >&2; then
@@ -138,44 +156,19 @@ for program in kodrevina kodrevina-builder; do
     no_search_path "$root/usr/games/$program"
 done
 
-# The changelog's newest entry is this version.
-changelog=$root/usr/share/doc/kodrevina/changelog.gz
-if [ -f "$changelog" ]; then
-    entry=$(gzip -dc "$changelog" | sed -n '1s/^kodrevina (\([^)]*\)).*/\1/p')
-    [ "$entry" = "$version" ] || fail "newest changelog entry is '$entry', the package is $version"
-fi
-
 # The entry, the icon and the metadata name one another; the newest release in the
-# metadata is the package's version.
+# metadata is the project's version.
+entry=$root/usr/share/applications/$id.desktop
 if [ -n "$id" ]; then
-    entry=$root/usr/share/applications/$id.desktop
     metainfo=$root/usr/share/metainfo/$id.metainfo.xml
     grep -qx "Icon=$id" "$entry" || fail "the desktop entry's Icon is not $id"
-    grep -qx "Exec=kodrevina" "$entry" || fail "the desktop entry does not start kodrevina"
     grep -q "<id>$id</id>" "$metainfo" || fail "the metadata's id is not $id"
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metadata does not launch $id.desktop"
     newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
-    [ "$newest" = "$version" ] || fail "newest release in the metadata is '$newest', the package is $version"
+    [ "$newest" = "$project_version" ] || fail "newest release in the metadata is '$newest', the project's $project_version"
 else
     fail "no desktop entry in usr/share/applications"
-fi
-
-# Every library package the programs link against comes with the package: declared, or
-# brought by a declared package (as installed here). Checked when dpkg-dev is here to tell
-# which packages those are.
-if command -v dpkg-shlibdeps >/dev/null; then
-    mkdir -p "$work/shlibs/debian"
-    printf 'Source: kodrevina\n\nPackage: kodrevina\nArchitecture: any\n' >"$work/shlibs/debian/control"
-    linked=$(cd "$work/shlibs" && dpkg-shlibdeps -O "$root/usr/games/kodrevina" "$root/usr/games/kodrevina-builder" 2>/dev/null |
-        sed 's/^shlibs:Depends=//' | names)
-    brought=$(for package in $depends; do dpkg-query -W -f='${Depends}\n' "$package" 2>/dev/null || true; done | names)
-    for package in $linked; do
-        grep -qx "$package" <<<"$depends"$'\n'"$brought" ||
-            fail "the program links a library of $package, which Depends lacks"
-    done
-else
-    echo "dpkg-shlibdeps not found: the linked libraries are not checked against Depends"
 fi
 
 # --- The installed program ----------------------------------------------------------------
@@ -183,18 +176,24 @@ fi
 # it is still running two seconds later and has said nothing on stderr. A dictionary it
 # cannot find or open is reported on stderr before any window.
 stays_up() {
-    local program=$1 errors=$work/stderr rc=0
-    timeout 2 "$program" >/dev/null 2>"$errors" </dev/null || rc=$?
-    [ "$rc" -eq 124 ] || fail "$program ended by itself (exit status $rc)"
+    local errors=$work/stderr rc=0
+    timeout 2 "$@" >/dev/null 2>"$errors" </dev/null || rc=$?
+    [ "$rc" -eq 124 ] || fail "$* ended by itself (exit status $rc)"
     if [ -s "$errors" ]; then
-        fail "$program wrote to stderr:"
+        fail "$* wrote to stderr:"
         cat "$errors" >&2
     fi
 }
 
-stays_up "$root/usr/games/kodrevina"
+# As the menu starts it: each command of the desktop entry (the game, the round of the day)
+# with the package's /usr/games on the PATH.
+commands=$(sed -n 's/^Exec=//p' "$entry" 2>/dev/null || true)
+[ -n "$commands" ] || fail "the desktop entry names no command"
+while read -r -a command; do
+    PATH=$root/usr/games:$PATH stays_up "${command[@]}"
+done <<<"$commands"
 
-# The packaged builder makes a dictionary (it loads the SQLite driver the package depends on).
+# The packaged builder makes a dictionary.
 printf '%s\n' nezaboravnik zaboravnik zaboravni zaborav zabavica zaboravnika >"$work/words.txt"
 "$root/usr/games/kodrevina-builder" "$work/words.txt" "$work/words.mdb" >"$work/builder.log" 2>&1 ||
     { cat "$work/builder.log" >&2; fail "the packaged kodrevina-builder did not make a dictionary"; }
@@ -209,7 +208,7 @@ for _ in 1 2; do
     "$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
     cmp -s "$work/words.txt" "$own" || fail "cmake --install replaced the player's $own"
 done
-for file in bin/kodrevina bin/kodrevina-builder share/kodrevina/dictionary/kodrevina.mdb share/man/man6/kodrevina.6.gz; do
+for file in bin/kodrevina bin/kodrevina-builder share/kodrevina/dictionary/kodrevina.mdb share/man/man6/kodrevina.6; do
     [ -f "$work/prefix/$file" ] || fail "cmake --install put no $file"
 done
 for program in kodrevina kodrevina-builder; do

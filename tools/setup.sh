@@ -3,21 +3,23 @@
 #   kodrevina_ensure_packages test   that, and what the tests need as well (test.sh)
 # shellcheck shell=bash
 
-# Building the game and its builder (the play preset: no tests, no benchmarks) and playing.
+# Building the game and its builder (the play preset: no tests, no benchmarks) and playing;
+# Qt's SVG plugins draw the window's icon. debian/control's Build-Depends follow this list.
 KODREVINA_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
     libsqlite3-dev
-    fonts-comic-neue
+    fonts-comic-neue libqt6svg6
 )
 
 # Building and running the tests and benchmarks as well: Google Benchmark; Qt's private
 # headers (one test queues input in Qt's platform event queue); the desktop entry's and the
-# metadata's validators; dpkg-dev for Debian's build flags and dpkg-shlibdeps, with which the
-# package test builds the packages, and Debian's package checker.
+# metadata's validators; for the package test, what dpkg-buildpackage needs to build the
+# Debian packages (dpkg-dev, build-essential, debhelper) and Debian's package checker.
 KODREVINA_TEST_PACKAGES=(
     libbenchmark-dev qt6-base-private-dev
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream
+    dpkg-dev build-essential debhelper
     lintian
 )
 
