@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Regenerate data/words.txt from Debian's Serbian hunspell dictionary.
+"""Regenerate data/words.txt and data/drawable.txt from Debian's Serbian hunspell dictionary.
 
-Usage: tools/make-wordlist.py [DIC] [-o OUTPUT] [--builder BUILDER] [--check]
+Usage: tools/make-wordlist.py [DIC] [-o OUTPUT] [--draw-output DRAW] [--attested SEEN]
+                              [--builder BUILDER] [--check]
 
 DIC defaults to /usr/share/hunspell/sr_Latn_RS.dic (package hunspell-sr; its
-.aff file is read from beside it) and OUTPUT to data/words.txt beside this
-script's directory. BUILDER, build/kodrevina-builder by default, folds the words
-(its --fold). With --check nothing is written: the exit status is 1 when OUTPUT
-differs from what would be written. Needs the programs hunspell and the builder.
+.aff file is read from beside it), OUTPUT to data/words.txt and DRAW to
+data/drawable.txt beside this script's directory. SEEN, data/attested.txt by
+default, holds the words seen in text (tools/extract-attested.sh makes it from
+tesseract-ocr-srp-latn). BUILDER, build/kodrevina-builder by default, folds the
+words (its --fold). With --check nothing is written: the exit status is 1 when an
+output differs from what would be written. Needs the programs hunspell and the
+builder.
 
 What goes into the list: the base forms a dictionary of the language lists —
 nouns in the nominative singular, verbs in the infinitive, adjectives in the
@@ -47,28 +51,45 @@ one word, one rule (strip, add) per form:
     nesrećan).
  6. Every form rules 2, 3 and 5 add is confirmed by hunspell's own analysis
     (hunspell -m): hunspell must derive it from its entry by that class (and
-    that prefix). A form it does not derive so stops the script.
+    that prefix). A form it does not derive so stops the script. Of them, only
+    the masculine definite of an entry's own adjective (veliki) and the
+    adjectives of places stay unless seen in text (in SEEN, in small letters or
+    all in capitals): the rules cannot tell a participle's neuter (pomagano)
+    from an adverb, nor a ne- word that is one (nesrećan) from one that is none
+    (negrubost), but text can.
  7. The words in WORDS_OUTSIDE_ENTRIES are added: common adverbs and pronouns
     that hunspell-sr holds only as a form of an unrelated entry (kako as a case
     of kaka, sada of sad) or of an adjective without an indefinite form
     (malo, mnogo, vrlo); hunspell must accept each.
  8. Left out: words with a capital letter (names), the abbreviations in
-    ABBREVIATIONS, Roman numerals (ROMAN_NUMERAL, except NOT_NUMERALS).
+    ABBREVIATIONS, Roman numerals (ROMAN_NUMERAL, except NOT_NUMERALS), the
+    two-letter entries in NOT_WORDS, and the names of places that hunspell-sr
+    also holds in small letters only to make their adjective: a word all of
+    whose entries have only classes that decline an adjective in -ski, -čki,
+    -ćki, -ški or -cki of another word (sombor/1061 -> somborski, srbija/1206
+    -> srpski, srbijanski). Those adjectives, the adjectives of places and
+    peoples, are added in the masculine.
  9. Ekavian only: a word with ije or je after a consonant is left out when
-    reading some of those as e gives a word of the list (dijete -> dete,
-    mlijeko -> mleko, vidjeti -> videti, bezbijednost -> bezbednost), or
-    when reading đe at the start of a word as de does (đed -> ded).
+    reading some of those as e gives a word of the list or a form rule 6 left
+    out (dijete -> dete, mlijeko -> mleko, vidjeti -> videti, bezbijednost ->
+    bezbednost, istovjetan -> istovetan), or when reading đe at the start of a
+    word or after a consonant as de does (đed -> ded, ovđe -> ovde); and so
+    is a word that starts with a consonant and je (tjedan, bjesniti), which
+    ekavian has only in lj, nj, đ and sj-. Not yat: a verbal noun's final -nje
+    (venčanje, oranje), lj and nj before it (odeljenje), and a comparative
+    adverb's final -ije or -je (lošije, tanje).
 10. The builder folds the words to the game's alphabet (kodrevina-builder
     --fold: č and ć to c, š to s, ž to z, đ to dj; a word that then holds
     anything but a-z is left out), makes them distinct and sorts them in byte
     order. The script has no folding of its own.
 
-What the rules let in wrongly, measured on a sample (see data/README.md): the
-neuter of a passive participle that is no adverb (ispregovarano, beside
-otvoreno, which is one), declined by the same classes as adjectives, and the
-indefinite form and neuter of relational adjectives that hunspell-sr declines
-with an indefinite form (indeksan, prefiksno). Rule 9 takes out an ekavian word
-whose je after l or n is its own when its twin exists (grljeni, beside grleni).
+11. The draw pool (DRAW): of the words of 8 to 12 letters, the entries of
+    hunspell-sr (rule 1, no form the rules make) seen in text and common; see
+    MIN_DRAWABLE for the rule.
+
+What the rules let in wrongly is measured in data/README.md. Rule 9 takes out an
+ekavian word whose je after l or n is its own when its twin exists (grljeni,
+beside grleni).
 """
 
 import argparse
@@ -155,8 +176,8 @@ DRAW_LENGTHS = range(8, 13)
 
 # Vulgar words and slurs, by the roots they are made from: hunspell-sr marks no word as
 # such. jeb-, kurv-, kurc-, kurč-, pičk-, pizd-, govn-, sranj-, drk- (vulgar); peder,
-# šiptar, cigan (slurs).
-OFFENSIVE = re.compile(r"jeb|kurv|kur[cč]|pičk|pizd|govn|sranj|drk|peder|šiptar|cigan")
+# šiptar, cigan, retard- (slurs).
+OFFENSIVE = re.compile(r"jeb|kurv|kur[cč]|pičk|pizd|govn|sranj|drk|peder|šiptar|cigan|retard")
 
 DRAW_HEADER = """\
 # Kodrevina draw pool: the words of data/words.txt the computer draws, the common ones
@@ -449,6 +470,18 @@ def drawable(expansion, words, seen, seen_forms, names, entry_flags, letters):
     return pool, chosen
 
 
+def places_seen(expansion, suffixes, seen_analyses):
+    """The adjectives of places (masculine) with a form seen in text (srpskog, somborska)."""
+    found = set()
+    for analyses in seen_analyses.values():
+        for analysis in analyses:
+            fields = dict(f.split(":", 1) for f in analysis if ":" in f)
+            entry, flag = fields.get("st"), fields.get("fl")
+            if entry in expansion.places and flag in suffixes:
+                found.update(r.apply(entry) for r in place_adjective_rules(suffixes[flag], False))
+    return found - {None}
+
+
 def write_or_check(path, data, check):
     if check:
         try:
@@ -553,6 +586,16 @@ def main():
     print(f"{len(folded_pool)} words in the draw pool, {len(pool_lengths)} of them 8 to 12 letters long")
     print("  by length: " + by_length(folded_pool))
     print("  forms seen at least: " + ", ".join(f"{n} letters {k}" for n, k in chosen.items()))
+
+    # How much of what text shows the list accepts, by kind (before folding).
+    kinds = {
+        "entries of hunspell-sr": {w for w in expansion.words if w in seen},
+        "adjectives of places and peoples (a form seen)": places_seen(expansion, suffixes, seen_analyses),
+        "other forms the affix rules make": {f for f in derived if f in seen and f not in expansion.place_adjectives},
+    }
+    for kind, found in kinds.items():
+        accepted = len(found & words)
+        print(f"  seen in text, {kind}: {len(found)}, accepted {accepted} ({100 * accepted / max(1, len(found)):.1f} %)")
 
     source = os.path.basename(args.dic)
     ok = write_or_check(args.output, (HEADER.format(source=source) + "".join(w + "\n" for w in folded)).encode("utf-8"),
