@@ -83,7 +83,7 @@ one word, one rule (strip, add) per form:
     anything but a-z is left out), makes them distinct and sorts them in byte
     order. The script has no folding of its own.
 
-11. The draw pool (DRAW): of the words of 8 to 12 letters, the entries of
+11. The draw pool (--draw-output): of the words of 8 to 12 letters, the entries of
     hunspell-sr (rule 1, no form the rules make) seen in text and common; see
     MIN_DRAWABLE for the rule.
 
@@ -153,8 +153,9 @@ ADJECTIVE_ENDINGS = frozenset("a e i im ima ih o og oga oj om ome omu u eg ega e
 
 # The ijekavian reflexes of the old vowel yat that ekavian reads as e: ije and je
 # after a consonant (a word that starts with je, or has je after a vowel, is not
-# one: jesen, pojen), and đe at the start of a word, dje spelt as it is said (đed,
-# ded); elsewhere đe is as often ekavian's own (rađen, vođen).
+# one: jesen, pojen), and đe at the start of a word or after a consonant, dje spelt as
+# it is said (đed, ded; ovđe, ovde); after a vowel đe is as often ekavian's own (rađen,
+# vođen).
 YAT = re.compile(r"(?<=[^\W\d_aeiou])(?:ije|je|đe)|^đe")
 YAT_EKAVIAN = {"ije": "e", "je": "e", "đe": "de"}
 
