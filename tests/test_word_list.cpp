@@ -1,6 +1,7 @@
 // The shipped dictionary holds the words a player knows: common words in their base forms
-// (tables in base_words.txt), not their inflected forms (inflected_words.txt), and the
-// ekavian spelling of a word, not the ijekavian one beside it.
+// (tables in base_words.txt), not their inflected forms (inflected_words.txt) nor names and
+// forms that are no words (refused_words.txt), and the ekavian spelling of a word, not the
+// ijekavian one beside it.
 
 #include "open_for_test.h"
 
@@ -60,12 +61,16 @@ private slots:
     void acceptsBaseForms_data() { addKinds(QStringLiteral(KODREVINA_TESTS_DIR "/base_words.txt")); }
     void acceptsBaseForms();
     void refusesInflectedForms_data() { addKinds(QStringLiteral(KODREVINA_TESTS_DIR "/inflected_words.txt")); }
-    void refusesInflectedForms();
+    void refusesInflectedForms() { refusesAll(); }
+    void refusesOtherWords_data() { addKinds(QStringLiteral(KODREVINA_TESTS_DIR "/refused_words.txt")); }
+    void refusesOtherWords() { refusesAll(); }
     void ekavianOnly_data();
     void ekavianOnly();
     void noIjekavianBesideItsTwin();
 
 private:
+    void refusesAll();
+
     std::unique_ptr<kodrevina::Dictionary> dictionary_;
 };
 
@@ -82,7 +87,8 @@ void TestWordList::acceptsBaseForms()
              qPrintable(QStringLiteral("%1 of %2 refused: %3").arg(refused.size()).arg(words.size()).arg(refused.join(u' '))));
 }
 
-void TestWordList::refusesInflectedForms()
+// None of the row's words is accepted.
+void TestWordList::refusesAll()
 {
     QFETCH(QStringList, words);
     QStringList found;
@@ -127,17 +133,22 @@ void TestWordList::noIjekavianBesideItsTwin()
 {
     const QStringList words = lines(QStringLiteral(KODREVINA_WORDLIST_PATH));
     const QSet<QString> all(words.cbegin(), words.cend());
-    // Spelt alike only once folded: the twin is another word (košer, našte, fešta, četka).
-    const QSet<QString> foldedAlike = {"kosijer", "nastije", "fijesta", "cijetka"};
+    // Spelt alike only once folded: the twin is another word (košer, našte, fešta, četka,
+    // bačevački, of Bačevci, beside bacijevački, of Bacijevce).
+    const QSet<QString> foldedAlike = {"kosijer", "nastije", "fijesta", "cijetka", "bacijevacki"};
     static const QRegularExpression yat(QStringLiteral("(?<=[b-df-hj-np-tv-z])ije"));
     QStringList left;
     for (const QString &word : words) {
         if (foldedAlike.contains(word))
             continue;
         // Every spelling with some of the word's ije read as e.
+        // A final ije is a comparative's (losije, svezije beside lose, sveze), not yat's.
         QList<qsizetype> at;
-        for (auto it = yat.globalMatch(word); it.hasNext();)
-            at << it.next().capturedStart();
+        for (auto it = yat.globalMatch(word); it.hasNext();) {
+            const qsizetype start = it.next().capturedStart();
+            if (start + 3 < word.size())
+                at << start;
+        }
         for (quint32 choice = 1; choice < (1u << at.size()); ++choice) {
             QString twin = word;
             for (qsizetype k = at.size() - 1; k >= 0; --k) {
