@@ -221,19 +221,19 @@ private slots:
     }
 
     // The round the README works out by hand and the screenshot shows, over the shipped
-    // dictionary: eleven letters, the word at position 19,823 of 21,196.
+    // dictionary: eleven letters, the word at position 345 of the 369 it may draw.
     void shippedDictionary()
     {
         QString problem;
         const auto words = testing::openFile(QStringLiteral(KODREVINA_DICTIONARY_PATH), &problem);
         QVERIFY2(words, qPrintable(problem));
-        QCOMPARE(words->count(11), 21196);
-        QCOMPARE(QString::fromStdString(words->wordAt(11, 19823)), QStringLiteral("velestovani"));
+        QCOMPARE(words->count(11), 369);
+        QCOMPARE(QString::fromStdString(words->wordAt(11, 345)), QStringLiteral("umnozavanje"));
         ScriptedRandom own;
         Game game(*words, own);
         kodrevina::drawRoundOfTheDay(game, {2026, 12, 24});
-        QCOMPARE(QString::fromStdString(game.computerWord()), QStringLiteral("velestovani"));
-        QCOMPARE(lettersOf(game), QStringLiteral("EAVOILNETVSS"));
+        QCOMPARE(QString::fromStdString(game.computerWord()), QStringLiteral("umnozavanje"));
+        QCOMPARE(lettersOf(game), QStringLiteral("ONAVENJMAUSZ"));
     }
 
     // The date's generator in the place of the game's own for the draw alone: a new game
