@@ -12,6 +12,7 @@
 #include "dictionary_writer.h"
 #include "messages.h"
 #include "schema.h"
+#include "serbian.h"
 #include "wordlist.h"
 
 #include <QCommandLineParser>
@@ -132,6 +133,7 @@ int printFolded(const QString &program, const QString &input)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    kodrevina::installSerbian(app);
     QCoreApplication::setApplicationName(QStringLiteral("kodrevina-builder"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
     QTextStream out(stdout);

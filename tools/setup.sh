@@ -6,7 +6,7 @@
 # Building the game and its builder (the play preset: no tests, no benchmarks) and playing.
 KODREVINA_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-l10n-tools libgl-dev
     libsqlite3-dev
     fonts-comic-neue
 )
