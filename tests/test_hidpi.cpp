@@ -163,7 +163,8 @@ private slots:
                                     .arg(inWindow.height())));
             ++checked;
         }
-        QCOMPARE(checked, 25); // picSlova, its twelve slots and the twelve other controls
+        // picSlova, its twelve slots, the twelve other controls and the announcer over the info line
+        QCOMPARE(checked, 26);
     }
 
     // Each text a control can show, its widest case included, fits in the control.

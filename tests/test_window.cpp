@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(w.find("picProgres")->width(), 0);
         QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
         QVERIFY(w.find("lblStartStop")->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w.find("picSlova"));
+        QCOMPARE(QApplication::focusWidget(), w.find("lblStartStop"));
         w.revealAll();
         QCOMPARE(w.slotCaptions(), QStringLiteral("KOMPJUTERBCD"));
     }
@@ -284,7 +284,7 @@ private slots:
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        QCOMPARE(QApplication::focusWidget(), w.find("picSlova"));
+        QCOMPARE(QApplication::focusWidget(), w.find("lblStartStop"));
 
         // The press alone does nothing; the release starts.
         w.sendKey(QEvent::KeyPress, Qt::Key_Space, false);

@@ -53,6 +53,14 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
 
 } // namespace
 
+QString Form1Controls::slotName(int slot, char letter)
+{
+    const QString place = QStringLiteral("Slovo %1").arg(slot + 1);
+    return letter ? place + QStringLiteral(": ") + QLatin1Char(letter) : place;
+}
+
+QString Form1Controls::pointsName(int points) { return QStringLiteral("Poeni: %1").arg(points); }
+
 void Form1Controls::setupUi(QWidget *window)
 {
     window->setWindowTitle(QStringLiteral("Kodrevina - Demo"));
@@ -81,6 +89,9 @@ void Form1Controls::setupUi(QWidget *window)
         fillBackground(slot, controlBack);
         // (A mask reaching beyond the slot would hide its neighbours as if it covered them.)
         slot->setMask(QRegion(inner.translated(-slot->pos()) & slot->rect()));
+        // Named by its place (and once it is fixed, its letter: Form1 renames it), so that the
+        // flicker of its caption tells assistive technology nothing.
+        slot->setAccessibleName(slotName(i, 0));
         lblSlovo[static_cast<std::size_t>(i)] = slot;
     }
 
@@ -93,6 +104,8 @@ void Form1Controls::setupUi(QWidget *window)
     txtNajduza->setAccessibleName(QStringLiteral("Rec racunara"));
 
     lblStartStop = buttonLabel(window, "lblStartStop", twipsRect(150, 2100, 1515, 375), QStringLiteral("Start"));
+    // The one button that takes the focus: the window's first, and where a new game puts it.
+    lblStartStop->setFocusPolicy(Qt::StrongFocus);
     lblInfo = label(window, "lblInfo", twipsRect(1950, 2100, 3465, 315), QString(), gameFont(11.25, true));
     lblNova = buttonLabel(window, "lblNova", twipsRect(3900, 300, 1515, 375), QStringLiteral("Nova"));
     lblIzlaz = buttonLabel(window, "lblIzlaz", twipsRect(3900, 750, 1515, 375), QStringLiteral("Izlaz"));
@@ -102,6 +115,7 @@ void Form1Controls::setupUi(QWidget *window)
     Label2 = label(picBack1, "Label2", twipsRect(0, 0, 615, 315), QStringLiteral("Poeni:"), gameFont(11.25, true));
     lblPoeni = label(picBack1, "lblPoeni", twipsRect(750, 0, 465, 315), QStringLiteral("0"), gameFont(11.25, true),
                      Qt::AlignHCenter | Qt::AlignTop);
+    lblPoeni->setAccessibleName(pointsName(0));
 
     picVreme = place(new TimeBar(window), "picVreme", twipsRect(3900, 1650, 1515, 315));
     singleBorder(picVreme);

@@ -25,6 +25,11 @@ struct Form1Controls {
     // controls in it, the text boxes disabled.
     void setupUi(QWidget *window);
 
+    // What assistive technology calls a slot ("Slovo 3", "Slovo 3: K" once its letter is
+    // fixed) and the points label ("Poeni: 90").
+    static QString slotName(int slot, char letter);
+    static QString pointsName(int points);
+
     QFrame *picSlova = nullptr;
     std::array<QLabel *, kodrevina::slotCount> lblSlovo{};
     QLineEdit *txtInput = nullptr;
