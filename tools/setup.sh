@@ -12,11 +12,12 @@ KODREVINA_PACKAGES=(
 )
 
 # Building and running the tests and benchmarks as well: Google Benchmark; Qt's private
-# headers (one test queues input in Qt's platform event queue); the desktop entry's and the
+# headers (one test queues input in Qt's platform event queue); a font wider than the game's,
+# for the tests of a system without it; the desktop entry's and the
 # metadata's validators; dpkg-dev for Debian's build flags and dpkg-shlibdeps, with which the
 # package test builds the packages, and Debian's package checker.
 KODREVINA_TEST_PACKAGES=(
-    libbenchmark-dev qt6-base-private-dev
+    libbenchmark-dev qt6-base-private-dev fonts-dejavu-core
     desktop-file-utils appstream dpkg-dev
     lintian
 )

@@ -31,17 +31,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcWindow, "kodrevina.window")
 
-QString infoText(Message message)
-{
-    switch (message) {
-    case Message::none: break;
-    case Message::timeUp: return QStringLiteral("Vreme je isteklo.");
-    case Message::noSuchWord: return QStringLiteral("Takva rec ne postoji.");
-    case Message::accepted: return QStringLiteral("Prihvatamo vasu rec.");
-    }
-    return {};
-}
-
 // A shortcut of the window, wherever the focus is in it. A held key acts once, as a click does.
 QShortcut *windowShortcut(QWidget *window, const char *name, const QList<QKeySequence> &keys)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game.h"
 #include "slots.h"
 
 #include <QWidget>
@@ -29,6 +30,8 @@ struct Form1Controls {
     // fixed) and the points label ("Poeni: 90").
     static QString slotName(int slot, char letter);
     static QString pointsName(int points);
+    // The info line's text for a message of the game.
+    static QString infoText(kodrevina::Message message);
 
     QFrame *picSlova = nullptr;
     std::array<QLabel *, kodrevina::slotCount> lblSlovo{};
