@@ -155,7 +155,6 @@ void Form1::reportFailure(const kodrevina::WordSourceError &error, QWidget *pare
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Kodrevina - Demo"), message, QMessageBox::Ok, parent);
     // File names come from outside: never read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("U redu"));
     box.exec();
 }
 
