@@ -427,16 +427,16 @@ void TestBuilder::usage_data()
     QTest::addColumn<QString>("out"); // a pattern standard output matches; empty: nothing there
     QTest::addColumn<QString>("err"); // likewise for standard error
 
-    const QString usage = QStringLiteral("Usage: \\S*kodrevina-builder \\[options\\] <word-list.txt> <output.mdb>\\n");
+    const QString usage = QStringLiteral("Upotreba: \\S*kodrevina-builder \\[opcije\\] <word-list.txt> <output.mdb>\\n");
     QTest::newRow("none") << QStringList{} << 2 << QString() << QStringLiteral("^kodrevina-builder: expected 2 arguments.*\\n\\n") + usage;
     QTest::newRow("one") << QStringList{"words.txt"} << 2 << QString() << usage;
     QTest::newRow("three") << QStringList{"words.txt", "out.mdb", "extra"} << 2 << QString() << usage;
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "words.txt", "out.mdb"} << 2 << QString()
-                                    << QStringLiteral("^kodrevina-builder: Unknown option 'frobnicate'.\\n\\n") + usage;
+                                    << QStringLiteral("^kodrevina-builder: Nepoznata opcija 'frobnicate'.\\n\\n") + usage;
     QTest::newRow("--force without files") << QStringList{"--force"} << 2 << QString() << usage;
     // What the terminal would take for a command is shown escaped.
     QTest::newRow("unknown option with escapes") << QStringList{"--\x1b]0;PWNED\a\x1b[2J"} << 2 << QString()
-                                                 << QStringLiteral("^kodrevina-builder: Unknown option "
+                                                 << QStringLiteral("^kodrevina-builder: Nepoznata opcija "
                                                                    "'\\\\x1b\\]0;PWNED\\\\x07\\\\x1b\\[2J'.\\n\\n") + usage;
     QTest::newRow("--fold without a list") << QStringList{"--fold"} << 2 << QString()
                                            << QStringLiteral("^kodrevina-builder: --fold takes one word list.*\\n\\n") + usage;
