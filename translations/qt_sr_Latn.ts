@@ -1,5 +1,9 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
+<!-- Qt's own texts that the game and its builder show, in Serbian in Latin letters without
+     diacritics, as every other text of theirs. Contexts and sources are those of Qt 6.4's
+     qtbase; a text Qt changes in a later version falls back to English, which the tests of the
+     command line and of the window's menus catch. -->
 <TS version="2.1" language="sr_Latn">
 <context>
     <name>QCommandLineParser</name>
