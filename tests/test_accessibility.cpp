@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 using kodrevina::Phase;
 
@@ -64,6 +65,57 @@ struct Window : testing::Window {
             reachAnswering();
     }
     bool drewSecondGame() const { return game().computerWord() == "kompjuter" && phase() == Phase::drawn; }
+};
+
+// What a screen reader would be told while it listens: each event with the object's name and
+// its accessible name at that moment.
+struct Heard {
+    QAccessible::Event type;
+    QString object;
+    QString name;
+};
+
+class ScreenReader {
+public:
+    ScreenReader()
+    {
+        heard().clear();
+        platform_ = QGuiApplicationPrivate::platformIntegration()->accessibility();
+        platform_->setActive(true);
+        before_ = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            QAccessibleInterface *target = event->accessibleInterface();
+            heard().push_back({event->type(), event->object() ? event->object()->objectName() : QString(),
+                               target ? target->text(QAccessible::Name) : QString()});
+        });
+    }
+    ~ScreenReader()
+    {
+        QAccessible::installUpdateHandler(before_);
+        platform_->setActive(false);
+    }
+    ScreenReader(const ScreenReader &) = delete;
+    ScreenReader &operator=(const ScreenReader &) = delete;
+
+    // The names told by events of this type, from objects whose name starts with prefix.
+    static QStringList names(QAccessible::Event type, const QString &prefix)
+    {
+        QStringList result;
+        for (const Heard &event : heard()) {
+            if (event.type == type && event.object.startsWith(prefix))
+                result << event.name;
+        }
+        return result;
+    }
+    static void forget() { heard().clear(); }
+
+private:
+    static std::vector<Heard> &heard()
+    {
+        static std::vector<Heard> events;
+        return events;
+    }
+    QPlatformAccessibility *platform_ = nullptr;
+    QAccessible::UpdateHandler before_ = nullptr;
 };
 
 } // namespace
@@ -152,9 +204,9 @@ private slots:
         QTest::addColumn<QAccessible::Role>("role");
         QTest::addColumn<QAccessible::Text>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("first slot") << "lblSlovo0" << QAccessible::StaticText << QAccessible::Name << "N";
-        QTest::newRow("last slot") << "lblSlovo11" << QAccessible::StaticText << QAccessible::Name << "K";
-        QTest::newRow("points") << "lblPoeni" << QAccessible::StaticText << QAccessible::Name << "90";
+        QTest::newRow("first slot") << "lblSlovo0" << QAccessible::StaticText << QAccessible::Name << "Slovo 1: N";
+        QTest::newRow("last slot") << "lblSlovo11" << QAccessible::StaticText << QAccessible::Name << "Slovo 12: K";
+        QTest::newRow("points") << "lblPoeni" << QAccessible::StaticText << QAccessible::Name << "Poeni: 90";
         QTest::newRow("points' caption") << "Label2" << QAccessible::StaticText << QAccessible::Name << "Poeni:";
         QTest::newRow("info line") << "lblInfo" << QAccessible::StaticText << QAccessible::Name
                                    << "Prihvatamo vasu rec.";
@@ -285,6 +337,101 @@ private slots:
         QCOMPARE(bar->text(QAccessible::Value), QStringLiteral("%1 od 60").arg(value));
         QCOMPARE(told.isEmpty() ? 0 : told.last(), value);
         QCOMPARE(told.size(), ticks < 0 ? 0 : ticks + (enter ? 1 : 0));
+    }
+
+    // Each verdict and the time-out are said once, as a notification that starts showing (what
+    // AT-SPI passes on and Orca speaks) and an alert, with the points and the computer's word.
+    void verdictsHeard_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("ticks"); // of the clock, before Enter (60: the time runs out)
+        QTest::addColumn<QString>("said");
+        QTest::newRow("accepted") << "zaboravni" << 0
+                                  << "Prihvatamo vasu rec. Poeni: 90. Racunar je sastavio rec: NEZABORAVNIK.";
+        QTest::newRow("accepted after 7 s") << "zaboravni" << 7
+                                            << "Prihvatamo vasu rec. Poeni: 83. Racunar je sastavio rec: NEZABORAVNIK.";
+        QTest::newRow("no such word") << "zabora" << 3
+                                      << "Takva rec ne postoji. Poeni: 0. Racunar je sastavio rec: NEZABORAVNIK.";
+        QTest::newRow("nothing typed") << "" << 0
+                                       << "Takva rec ne postoji. Poeni: 0. Racunar je sastavio rec: NEZABORAVNIK.";
+        // The computer's word as stored, as the time-out shows it.
+        QTest::newRow("time ran out") << "zabor" << 60
+                                      << "Vreme je isteklo. Poeni: 0. Racunar je sastavio rec: Nezaboravnik.";
+    }
+    void verdictsHeard()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, ticks);
+        QFETCH(QString, said);
+        Window w;
+        w.revealAll();
+        w.keys(typed);
+        const bool timeOut = ticks == kodrevina::Game::answerTicks;
+        QVERIFY(w.fireClock(timeOut ? ticks - 1 : ticks));
+        {
+            ScreenReader reader;
+            if (timeOut)
+                QVERIFY(w.fireClock(1));
+            else
+                w.key(Qt::Key_Return);
+            QCOMPARE(ScreenReader::names(QAccessible::ObjectShow, QStringLiteral("najava")), QStringList{said});
+            QCOMPARE(ScreenReader::names(QAccessible::Alert, QStringLiteral("najava")), QStringList{said});
+            QAccessibleInterface *announcer = w.accessible("najava");
+            QCOMPARE(announcer->role(), QAccessible::Notification);
+            // The clearing of the info line 1.6 s later says nothing.
+            ScreenReader::forget();
+            QVERIFY(w.fire("infoTimer"));
+            QCOMPARE(ScreenReader::names(QAccessible::ObjectShow, QStringLiteral("najava")), QStringList());
+        }
+        QCOMPARE(w.find<QLabel>("lblInfo")->text(), QString());
+    }
+
+    // One reveal tells each slot's letter once, when it is fixed, however long it flickered;
+    // each slot says its place.
+    void flickerIsQuiet()
+    {
+        Window w;
+        ScreenReader reader;
+        w.click("lblStartStop");
+        for (int slot = 0; slot < kodrevina::slotCount; ++slot) {
+            for (int tick = 0; tick < 25; ++tick)
+                QVERIFY(w.fire("Timor"));
+            w.click("lblStartStop");
+        }
+        QCOMPARE(w.phase(), Phase::answering);
+        const QStringList told = ScreenReader::names(QAccessible::NameChanged, QStringLiteral("lblSlovo"));
+        QStringList expected;
+        for (int slot = 0; slot < kodrevina::slotCount; ++slot)
+            expected << QStringLiteral("Slovo %1: %2").arg(slot + 1).arg(QLatin1Char("NEZABORAVNIK"[slot]));
+        QCOMPARE(told, expected);
+        // A new game hides the letters and says so, once a slot.
+        ScreenReader::forget();
+        w.click("lblNova");
+        QCOMPARE(ScreenReader::names(QAccessible::NameChanged, QStringLiteral("lblSlovo")).size(), kodrevina::slotCount);
+        QCOMPARE(w.accessible("lblSlovo2")->text(QAccessible::Name), QStringLiteral("Slovo 3"));
+    }
+
+    // The window opens with the focus on Start, a named button; the keyboard alone then plays:
+    // Space on it starts once (the window's Space, not a second click of the button's own).
+    void firstFocusOnStart()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QCOMPARE(QApplication::focusWidget(), w.find("lblStartStop"));
+        QAccessibleInterface *start = w.accessible("lblStartStop");
+        QVERIFY(start->state().focused);
+        QCOMPARE(start->text(QAccessible::Name), QStringLiteral("Start"));
+        w.key(Qt::Key_Space);
+        QCOMPARE(w.phase(), Phase::revealing);
+        QCOMPARE(w.game().revealed(), 0);
+        for (int i = 0; i < kodrevina::slotCount; ++i)
+            w.key(Qt::Key_Space);
+        QCOMPARE(w.phase(), Phase::answering);
+        QCOMPARE(QApplication::focusWidget(), w.input());
+        w.keys(QStringLiteral("zaboravni"));
+        w.key(Qt::Key_Return);
+        QCOMPARE(w.phase(), Phase::judged);
+        QCOMPARE(w.find<QLabel>("lblPoeni")->text(), QStringLiteral("90"));
     }
 
     // F1 opens the rules, wherever the focus is; a text a screen reader reads by name, which

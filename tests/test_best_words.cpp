@@ -5,6 +5,11 @@
 #include "best_words_window.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTableWidget>
 #include <QtTest>
@@ -180,6 +185,64 @@ private slots:
         QCOMPARE(w.input()->text(), QStringLiteral("NAPRED"));
         gate.release();
         QTRY_COMPARE(w.rows().size(), 5);
+    }
+
+    // The window alone, as the round of the day leaves it: the keyboard reaches the copy
+    // button with Tab or Alt+K, a copy says so for a moment, Escape closes; the line reads as
+    // its text. The marks column shows whole at the first size, whichever font the system
+    // gave (ctest runs this also with a fallback font wider than the game's).
+    void shareLineByKeyboard()
+    {
+        QWidget game;
+        game.resize(372, 171);
+        game.show();
+        BestWordsWindow view(&game);
+        view.showWords({{"napredovanje", 12, 113, true, true}, {"napred", 6, 53, false, false}});
+        const QString line = QStringLiteral("Kodrevina 24.12.2026: 11 od 11 slova, 110 poena");
+        view.showShareLine(line);
+        view.openBeside();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto *list = view.findChild<QTableWidget *>();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+
+        const QHeaderView *header = list->horizontalHeader();
+        const int marks = header->count() - 1;
+        const QTableWidgetItem *mark = list->item(0, marks);
+        QCOMPARE(mark->text(), QStringLiteral("racunar, vasa rec"));
+        const int needed = QFontMetrics(mark->font()).horizontalAdvance(mark->text());
+        QVERIFY2(header->sectionViewportPosition(marks) + needed <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("the marks need %1 pixels from %2, the list shows %3")
+                                .arg(needed)
+                                .arg(header->sectionViewportPosition(marks))
+                                .arg(list->viewport()->width())));
+
+        QAccessibleInterface *said = QAccessible::queryAccessibleInterface(view.findChild<QLabel *>("lblRezultat"));
+        QCOMPARE(said->text(QAccessible::Name), line);
+        QCOMPARE(said->text(QAccessible::Description), QStringLiteral("Rezultat igre dana"));
+
+        auto *copy = view.findChild<QPushButton *>("btnKopiraj");
+        QTest::keyClick(view.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), copy);
+        QTest::keyClick(view.windowHandle(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("earlier"));
+        auto *copied = view.findChild<QLabel *>("lblKopirano");
+        QCOMPARE(copied->text(), QString());
+        // A mnemonic clicks as a pressed button does, a moment later.
+        QTest::keyClick(view.windowHandle(), Qt::Key_K, Qt::AltModifier);
+        QTRY_COMPARE(clipboard->text(), line);
+        QCOMPARE(copied->text(), QStringLiteral("Rezultat je kopiran."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(view.findChild<QWidget *>("najavaKopiranja"))->text(QAccessible::Name),
+                 QStringLiteral("Rezultat je kopiran."));
+        auto *clearing = view.findChild<QTimer *>("kopiranoTimer");
+        QVERIFY(clearing->isActive());
+        QMetaObject::invokeMethod(clearing, "timeout", Qt::DirectConnection);
+        QCOMPARE(copied->text(), QString());
+
+        QTest::keyClick(view.windowHandle(), Qt::Key_Escape);
+        QVERIFY(!view.isVisible());
     }
 
     // The game's own solver is made once the first round is over, and on another thread.

@@ -401,19 +401,19 @@ void TestBuilder::usage_data()
     QTest::addColumn<QString>("out"); // a pattern standard output matches; empty: nothing there
     QTest::addColumn<QString>("err"); // likewise for standard error
 
-    // Qt's own words ("Usage:", "[options]") in whatever language its catalogue gives them.
-    const QString usage = QStringLiteral("\\S+: \\S*kodrevina-builder \\[[^\\]]+\\] SPISAK-RECI RECNIK\\n");
+    // Qt's own words ("Usage:", "[options]") in the program's Serbian catalogue.
+    const QString usage = QStringLiteral("Upotreba: \\S*kodrevina-builder \\[opcije\\] SPISAK-RECI RECNIK\\n");
     QTest::newRow("none") << QStringList{} << 2 << QString()
                           << QStringLiteral("^kodrevina-builder: ocekuju se 2 argumenta.*, a dato je 0\\n\\n") + usage;
     QTest::newRow("one") << QStringList{"words.txt"} << 2 << QString() << usage;
     QTest::newRow("three") << QStringList{"words.txt", "out.mdb", "extra"} << 2 << QString() << usage;
     QTest::newRow("unknown option") << QStringList{"--frobnicate", "words.txt", "out.mdb"} << 2 << QString()
-                                    << QStringLiteral("^kodrevina-builder: [^\\n]*'frobnicate'[^\\n]*\\n\\n") + usage;
+                                    << QStringLiteral("^kodrevina-builder: Nepoznata opcija 'frobnicate'.\\n\\n") + usage;
     QTest::newRow("--force without files") << QStringList{"--force"} << 2 << QString() << usage;
     // What the terminal would take for a command is shown escaped.
     QTest::newRow("unknown option with escapes") << QStringList{"--\x1b]0;PWNED\a\x1b[2J"} << 2 << QString()
-                                                 << QStringLiteral("^kodrevina-builder: [^\\n]*"
-                                                                   "'\\\\x1b\\]0;PWNED\\\\x07\\\\x1b\\[2J'[^\\n]*\\n\\n") + usage;
+                                                 << QStringLiteral("^kodrevina-builder: Nepoznata opcija "
+                                                                   "'\\\\x1b\\]0;PWNED\\\\x07\\\\x1b\\[2J'.\\n\\n") + usage;
     QTest::newRow("--draw without a list") << QStringList{"words.txt", "out.mdb", "--draw"} << 2 << QString() << usage;
     QTest::newRow("--draw, an empty name") << QStringList{"--draw=", "words.txt", "out.mdb"} << 2 << QString()
                                            << QStringLiteral("^kodrevina-builder: --draw trazi ime datoteke\\n\\n") + usage;

@@ -144,7 +144,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("err");
-        const QString usage = QStringLiteral("Usage:");
+        const QString usage = QStringLiteral("Upotreba:");
         QTest::newRow("--help") << QStringList{"--help"} << false << 0 << "--dictionary <DATOTEKA>" << "";
         QTest::newRow("-h") << QStringList{"-h"} << false << 0 << "--best <SLOVA>" << "";
         QTest::newRow("--version") << QStringList{"--version"} << false << 0
@@ -213,16 +213,16 @@ private slots:
             << QStringList{"--dictionary", QLatin1Char('@') + longPath_, "--best", "PRELISTAVATI"} << false << 0
             << "PRELISTAVATI\n" << "";
         QTest::newRow("--dictionary empty") << QStringList{"--dictionary", ""} << true << 2 << ""
-                                            << "--dictionary trazi ime datoteke.\n\nUsage:";
+                                            << "--dictionary trazi ime datoteke.\n\nUpotreba:";
         QTest::newRow("--dictionary twice")
             << QStringList{"--dictionary", "@good.mdb", "--dictionary", "@bad.mdb"} << true << 2 << ""
-            << "--dictionary je zadat vise puta.\n\nUsage:";
+            << "--dictionary je zadat vise puta.\n\nUpotreba:";
         QTest::newRow("--help-all") << QStringList{"--help-all"} << false << 0 << "--platform <platformName" << "";
         QTest::newRow("Qt's own option, then a mistake") << QStringList{"-reverse", "--bogus"} << false << 2 << ""
-                                                         << "Unknown option 'bogus'.\n\nUsage:";
+                                                         << "Nepoznata opcija 'bogus'.\n\nUpotreba:";
         // The letters' mistake, then the usage.
         QTest::newRow("--best, three letters") << QStringList{"--best", "ABC"} << false << 2 << ""
-                                               << "dobio je \"ABC\".\n\nUsage:";
+                                               << "dobio je \"ABC\".\n\nUpotreba:";
         // Letters that upper-case into A-Z are not of A-Z.
         QTest::newRow("--best, dotless i") << QStringList{"--best", "PRELISTAVAT\u0131"} << false << 2 << ""
                                            << "tacno 12 slova";
@@ -233,6 +233,34 @@ private slots:
         // The terminal shows the escapes, and runs none.
         QTest::newRow("--best, terminal escapes") << QStringList{"--best", "PRELIST\x1b]0;X\a\x1b[2J"} << false << 2 << ""
                                                   << "\"PRELIST\\x1b]0;X\\x07\\x1b[2J\"";
+        // Qt's options: a value missing at the end is a mistake; X11's are the platform's to
+        // take, and let through where it does not (here the offscreen platform).
+        QTest::newRow("-platform without its value") << QStringList{"-platform"} << false << 2 << ""
+                                                     << "Nedostaje vrednost posle '-platform'.\n\nUpotreba:";
+        QTest::newRow("-geometry last, without its value")
+            << QStringList{"--dictionary", "@good.mdb", "-geometry"} << true << 2 << ""
+            << "Nedostaje vrednost posle '-geometry'.";
+        QTest::newRow("-qwindowtitle last, without its value")
+            << QStringList{"--daily", "-qwindowtitle"} << false << 2 << "" << "Nedostaje vrednost posle '-qwindowtitle'.";
+        QTest::newRow("X11's own options") << QStringList{"-display", ":1", "-name", "igra", "-sync", "--dictionary",
+                                                          "@good.mdb"}
+                                           << true << keepsRunning << "" << "";
+        QTest::newRow("Qt's own option with its value after =")
+            << QStringList{"-style=fusion", "--dictionary", "@good.mdb"} << true << keepsRunning << "" << "";
+        QTest::newRow("--date twice") << QStringList{"--daily", "--date", "2026-12-24", "--date", "2026-12-25"} << false
+                                      << 2 << "" << "--date je zadat vise puta.\n\nUpotreba:";
+        QTest::newRow("--best twice") << QStringList{"--best", "PRELISTAVATI", "--best", "PRELISTAVACI"} << false << 2
+                                      << "" << "--best je zadat vise puta.";
+        // What the command line echoes shows its control characters as escapes.
+        QTest::newRow("--date, terminal escapes") << QStringList{"--daily", "--date", "2026\x1b[2J"} << false << 2 << ""
+                                                  << "\"2026\\x1b[2J\"";
+        QTest::newRow("an unknown option, terminal escapes") << QStringList{"--bo\x1b[2Jgus"} << false << 2 << ""
+                                                             << "'bo\\x1b[2Jgus'.";
+        QTest::newRow("an argument too many, terminal escapes") << QStringList{"ku\x1b[2Jca"} << false << 2 << ""
+                                                                << "Visak argumenata: ku\\x1b[2Jca";
+        QTest::newRow("--dictionary, terminal escapes in the path")
+            << QStringList{"--dictionary", "@mis\x1b[2Jsing.mdb", "--best", "PRELISTAVATI"} << false << 1 << ""
+            << "mis\\x1b[2Jsing.mdb\" nije pronadjen.";
         QTest::newRow("--best, the output full")
             << QStringList{"--dictionary", "@good.mdb", "--best", "PRELISTAVATI", ">/dev/full"} << false << 1 << ""
             << "Reci nisu ispisane";
@@ -256,6 +284,32 @@ private slots:
             QVERIFY2(run.out.contains(out), qPrintable(run.out));
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
         QVERIFY2(!run.err.contains(QChar(0x1b)), qPrintable(run.err));
+    }
+
+    // Qt's own texts in the help and the errors are Serbian too.
+    void noEnglish_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said"); // a text Qt gives, in Serbian
+        QTest::newRow("--help") << QStringList{"--help"} << "Prikazuje pomoc za opcije komandne linije.";
+        QTest::newRow("an unknown option") << QStringList{"--bogus"} << "Nepoznata opcija 'bogus'.";
+        QTest::newRow("two unknown options") << QStringList{"--bogus", "-x"} << "Nepoznate opcije: bogus, x.";
+        QTest::newRow("a value missing") << QStringList{"--dictionary"} << "Nedostaje vrednost posle '--dictionary'.";
+        QTest::newRow("a value not wanted") << QStringList{"--daily=da"} << "Neocekivana vrednost posle '--daily'.";
+    }
+    void noEnglish()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        const Run run = runProgram(arguments, false, dir_.filePath(QStringLiteral("data")));
+        const QString all = run.out + run.err;
+        QVERIFY2(all.contains(said), qPrintable(all));
+        QVERIFY2(all.contains(QLatin1String("Upotreba: ")) && all.contains(QLatin1String("[opcije]"))
+                     && all.contains(QLatin1String("Opcije:")),
+                 qPrintable(all));
+        for (const char *english : {"Usage", "Options", "options", "Displays", "Unknown", "Missing", "Unexpected",
+                                    "help on", "version information"})
+            QVERIFY2(!all.contains(QLatin1String(english)), english);
     }
 
 private:

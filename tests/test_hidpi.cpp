@@ -3,7 +3,8 @@
 // At either factor the window keeps its layout in logical pixels: its image is factor times
 // as large, every edge of the slots, the text boxes, the buttons and the time bar lies at
 // factor times its logical place and is factor device pixels thick, every control lies
-// inside the window, and every text a control can show fits in it.
+// inside the window, and every text a control can show fits in it, also in the wider font a
+// system without the game's fonts gives (ctest runs it so too).
 
 #include "window_fixture.h"
 
@@ -65,6 +66,9 @@ private slots:
     void initTestCase()
     {
         factor_ = expectedFactor();
+        // Run without the game's fonts, the window must have had the fallback.
+        if (qEnvironmentVariableIsSet("KODREVINA_FALLBACK_FONT"))
+            QVERIFY(!QFontInfo(QFont(QStringLiteral("Comic Neue"))).exactMatch());
         window_ = answeringWindow();
         form_ = window_->form.get();
         QVERIFY(QTest::qWaitForWindowActive(form_));
@@ -163,7 +167,8 @@ private slots:
                                     .arg(inWindow.height())));
             ++checked;
         }
-        QCOMPARE(checked, 25); // picSlova, its twelve slots and the twelve other controls
+        // picSlova, its twelve slots, the twelve other controls and the announcer over the info line
+        QCOMPARE(checked, 26);
     }
 
     // Each text a control can show, its widest case included, fits in the control.

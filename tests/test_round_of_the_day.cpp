@@ -382,7 +382,7 @@ private slots:
         const QString expected = QStringLiteral("Kodrevina 24.12.2026: 11 od 11 slova, 110 poena");
         QCOMPARE(line->text(), expected);
         QVERIFY(line->isVisible() && copy->isVisible());
-        QCOMPARE(copy->text(), QStringLiteral("Kopiraj rezultat"));
+        QCOMPARE(copy->text(), QStringLiteral("&Kopiraj rezultat"));
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("earlier"));
         QTest::mouseClick(copy, Qt::LeftButton);

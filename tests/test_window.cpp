@@ -3,6 +3,7 @@
 // scripted, so the slot letters of every game are known.
 
 #include "best_words_window.h"
+#include "serbian.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -105,7 +107,12 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        // As the program's main does: Qt's own texts from the program's Serbian catalogue.
+        kodrevina::installSerbian(*qApp);
+    }
 
     void looks()
     {
@@ -243,7 +250,7 @@ private slots:
         QCOMPARE(w.find("picProgres")->width(), 0);
         QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
         QVERIFY(w.find("lblStartStop")->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), w.find("picSlova"));
+        QCOMPARE(QApplication::focusWidget(), w.find("lblStartStop"));
         w.revealAll();
         QCOMPARE(w.slotCaptions(), QStringLiteral("KOMPJUTERBCD"));
     }
@@ -284,7 +291,7 @@ private slots:
     {
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        QCOMPARE(QApplication::focusWidget(), w.find("picSlova"));
+        QCOMPARE(QApplication::focusWidget(), w.find("lblStartStop"));
 
         // The press alone does nothing; the release starts.
         w.sendKey(QEvent::KeyPress, Qt::Key_Space, false);
@@ -667,6 +674,39 @@ private slots:
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
                                               .arg(drawn.text.name(), drawn.background.name())
                                               .arg(ratio, 0, 'f', 2)));
+    }
+
+    // The menus Qt gives the text boxes read in Serbian: every item, none left in English.
+    void contextMenusInSerbian_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("the answer box") << "txtInput"
+                                        << QStringList{"Opozovi", "Ponovi", "Iseci", "Kopiraj", "Nalepi", "Obrisi",
+                                                       "Izaberi sve"};
+        // Read-only: what reading needs.
+        QTest::newRow("the rules") << "txtPravila" << QStringList{"Kopiraj", "Izaberi sve"};
+    }
+    void contextMenusInSerbian()
+    {
+        QFETCH(QString, control);
+        QFETCH(QStringList, items);
+        Window w;
+        w.revealAll();
+        w.keys(QStringLiteral("napred"));
+        w.key(Qt::Key_F1);
+        std::unique_ptr<QMenu> menu;
+        if (auto *box = w.form->findChild<QLineEdit *>(control))
+            menu.reset(box->createStandardContextMenu());
+        else if (auto *text = w.form->findChild<QPlainTextEdit *>(control))
+            menu.reset(text->createStandardContextMenu());
+        QVERIFY(menu);
+        QStringList shown;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                shown << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        }
+        QCOMPARE(shown, items);
     }
 
     // The window's message says what went wrong in Serbian, its button too.

@@ -12,6 +12,7 @@
 #include "dictionary_writer.h"
 #include "messages.h"
 #include "schema.h"
+#include "serbian.h"
 #include "wordlist.h"
 
 #include <QCommandLineParser>
@@ -155,6 +156,7 @@ QString refusal(const QString &lengths)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    kodrevina::installSerbian(app);
     QCoreApplication::setApplicationName(QStringLiteral("kodrevina-builder"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
     QTextStream out(stdout);

@@ -7,17 +7,18 @@
 # Qt's SVG plugins draw the window's icon. debian/control's Build-Depends follow this list.
 KODREVINA_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-l10n-tools libgl-dev
     libsqlite3-dev
     fonts-comic-neue libqt6svg6
 )
 
 # Building and running the tests and benchmarks as well: Google Benchmark; Qt's private
-# headers (one test queues input in Qt's platform event queue); the desktop entry's and the
-# metadata's validators; for the package test, what dpkg-buildpackage needs to build the
-# Debian packages (dpkg-dev, build-essential, debhelper) and Debian's package checker.
+# headers (one test queues input in Qt's platform event queue); a font wider than the game's,
+# for the tests of a system without it; the desktop entry's and the metadata's validators;
+# for the package test, what dpkg-buildpackage needs to build the Debian packages (dpkg-dev,
+# build-essential, debhelper) and Debian's package checker.
 KODREVINA_TEST_PACKAGES=(
-    libbenchmark-dev qt6-base-private-dev
+    libbenchmark-dev qt6-base-private-dev fonts-dejavu-core
     desktop-file-utils appstream
     dpkg-dev build-essential debhelper
     lintian

@@ -1,5 +1,6 @@
 #include "best_words_window.h"
 
+#include "announcer.h"
 #include "companion_window.h"
 #include "widget_style.h"
 
@@ -8,8 +9,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace kodrevina::style;
 
@@ -59,6 +65,8 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows move from cell to cell; Tab leaves the list.
+    list_->setTabKeyNavigation(false);
     fillBackground(list_, controlBack);
     heading_->setBuddy(list_);
 
@@ -68,22 +76,42 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
 
     shareLine_ = new QLabel(this);
     shareLine_->setObjectName(QStringLiteral("lblRezultat"));
-    shareLine_->setAccessibleName(QStringLiteral("Rezultat igre dana"));
+    // Read by its text (showShareLine names it), described as what it is.
+    shareLine_->setAccessibleDescription(QStringLiteral("Rezultat igre dana"));
     shareLine_->setFont(gameFont(9.75, true));
     shareLine_->setTextFormat(Qt::PlainText);
     shareLine_->setWordWrap(true);
     shareLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    copyShareLine_ = new QPushButton(QStringLiteral("Kopiraj rezultat"), this);
+    copyShareLine_ = new QPushButton(QStringLiteral("&Kopiraj rezultat"), this);
     copyShareLine_->setObjectName(QStringLiteral("btnKopiraj"));
+    copyShareLine_->setAccessibleName(QStringLiteral("Kopiraj rezultat"));
     copyShareLine_->setFont(gameFont(9.75, false));
-    connect(copyShareLine_, &QPushButton::clicked, this, [this] {
+    copied_ = new QLabel(this);
+    copied_->setObjectName(QStringLiteral("lblKopirano"));
+    copied_->setFont(gameFont(9.75, false));
+    announcer_ = new Announcer(this);
+    announcer_->setObjectName(QStringLiteral("najavaKopiranja"));
+    auto *clearCopied = new QTimer(this);
+    clearCopied->setObjectName(QStringLiteral("kopiranoTimer"));
+    clearCopied->setSingleShot(true);
+    clearCopied->setInterval(1600);
+    connect(clearCopied, &QTimer::timeout, copied_, &QLabel::clear);
+    connect(copyShareLine_, &QPushButton::clicked, this, [this, clearCopied] {
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText(shareLine_->text(), QClipboard::Clipboard);
         if (clipboard->supportsSelection())
             clipboard->setText(shareLine_->text(), QClipboard::Selection);
+        const QString done = QStringLiteral("Rezultat je kopiran.");
+        copied_->setText(done);
+        announcer_->setGeometry(copied_->geometry());
+        announcer_->announce(done);
+        clearCopied->start();
     });
     layout->addWidget(shareLine_);
-    layout->addWidget(copyShareLine_, 0, Qt::AlignLeft);
+    auto *copying = new QHBoxLayout;
+    copying->addWidget(copyShareLine_);
+    copying->addWidget(copied_, 1);
+    layout->addLayout(copying);
     showShareLine({});
 
     resize(px(4200), px(5400));
@@ -124,6 +152,7 @@ void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words)
     }
     for (int column = wordColumn; column <= markColumn; ++column)
         list_->resizeColumnToContents(column);
+    fitWidth();
     if (row > 0)
         list_->setCurrentCell(0, wordColumn);
 }
@@ -131,8 +160,28 @@ void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words)
 void BestWordsWindow::showShareLine(const QString &line)
 {
     shareLine_->setText(line);
+    shareLine_->setAccessibleName(line);
+    copyShareLine_->setAccessibleDescription(line);
     shareLine_->setVisible(!line.isEmpty());
     copyShareLine_->setVisible(!line.isEmpty());
+    copied_->clear();
+    copied_->setVisible(!line.isEmpty());
+}
+
+void BestWordsWindow::fitWidth()
+{
+    // Wide enough for every column, whichever font the system gave; never narrower than the
+    // window's own width, and never beyond the screen.
+    int columns = 0;
+    for (int column = wordColumn; column <= markColumn; ++column)
+        columns += list_->horizontalHeader()->sectionSize(column);
+    const int frame = list_->frameWidth() * 2 + list_->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = columns + frame + margins.left() + margins.right();
+    if (const QScreen *screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void BestWordsWindow::openBeside()

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class Announcer;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -13,7 +14,8 @@ class QTableWidget;
 // The companion window of the game's: the longest words the round's twelve letters allowed,
 // each with its length and the points it would have scored, the computer's word and the
 // player's accepted word marked. A list a screen reader reads by name; the keyboard moves in
-// it, Escape closes it.
+// it, Tab leaves it for the button that copies the round of the day's result (Alt+K), Escape
+// closes it.
 class BestWordsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -38,4 +40,8 @@ private:
     QTableWidget *list_;
     QLabel *shareLine_;
     QPushButton *copyShareLine_;
+    // "Rezultat je kopiran." for a moment after a copy, also told to assistive technology.
+    QLabel *copied_;
+    Announcer *announcer_;
+    void fitWidth();
 };

@@ -1,5 +1,6 @@
 #include "button_label.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -18,4 +19,20 @@ void ButtonLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     style()->drawItemText(&painter, contentsRect(), Qt::AlignCenter | Qt::TextHideMnemonic, palette(), isEnabled(),
                           text(), foregroundRole());
+}
+
+void ButtonLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)
+        event->ignore();
+    else
+        QAbstractButton::keyPressEvent(event);
+}
+
+void ButtonLabel::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)
+        event->ignore();
+    else
+        QAbstractButton::keyReleaseEvent(event);
 }

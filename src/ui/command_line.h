@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's command line: its options, the mistakes in them, and where it is answered
-// (on the terminal, or in the window).
+// The program's command line: its options, Qt's that it lets through, and the mistakes that
+// parsing them lets through.
 
 #include "round_of_the_day.h"
 
@@ -12,7 +12,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <vector>
 
 namespace kodrevina::commandLine {
 
@@ -29,12 +28,19 @@ struct Options {
                                             "na danasnji dan.")};
     QCommandLineOption date{QStringLiteral("date"), QStringLiteral("Uz --daily: igra dana ovog datuma."),
                             QStringLiteral("GGGG-MM-DD")};
-
-    // Every option above: describe() adds them, rawValue() reads the command line by them.
-    std::vector<const QCommandLineOption *> all() const { return {&dictionary, &best, &daily, &date}; }
 };
 
+// The program's options, the help and the version, and Qt's own options of the window
+// application and of its X11 platform, hidden from --help (--help-all lists those Qt
+// describes): the window's application takes Qt's out of the command line, and one the
+// platform does not take (-display on Wayland) is let through rather than refused.
 void describe(QCommandLineParser &parser, const Options &options);
+
+// What the command line asks for, read before any application exists, so that the program
+// makes the one it needs: the window's only for a game. Help, the version, the best words
+// and a wrong command line are answered on the terminal, with no window system.
+enum class Answer { terminal, helpWithQtOptions, window };
+Answer whereAnswered(int argc, char *argv[]);
 
 // The round of the day the command line asks for: today's local date with --daily, the date
 // named with --date. A --date without --daily, or naming no real day, is a mistake.
@@ -44,23 +50,14 @@ struct RoundChoice {
 };
 RoundChoice roundOfTheDay(const QCommandLineParser &parser, const Options &options);
 
-// What is wrong with the program's own options that parsing them lets through: an empty
-// --dictionary, or two of them, and a round of the day that cannot be. Empty when nothing is.
+// What is wrong with the program's own options that parsing them lets through: an argument
+// too many, an empty --dictionary, a value given twice, and a round of the day that cannot
+// be. Empty when nothing is; names and values come escaped, as a terminal may show them.
 QString mistakeInOptions(const QCommandLineParser &parser, const Options &options);
 
-// Where the command line is answered. On the terminal: help, the version, the best words
-// and every mistake in it; those need no display, so the program then starts without the
-// window system. In the window: a game. An option the program does not know may be one of
-// Qt's (-style, -platform...): Qt is asked which, since only Qt knows its options.
-enum class Answer { terminal, window, askQt };
-Answer whereAnswered(const QStringList &arguments);
-
-QStringList textOf(int argc, char *argv[]);
-
-// The value of option as the command line spells it, in bytes: QCoreApplication::arguments()
-// has made text of them, and text loses the bytes of a file name that are not UTF-8. Read as
-// the parser reads the arguments (one dash or two, "=" or the next argument, nothing after
-// "--"); the last value counts.
-QByteArray rawValue(int argc, char *argv[], const QCommandLineOption &option, const Options &options);
+// The bytes of argv that the command line's text value came from: arguments() made text of
+// them, and text loses the bytes of a file name that are no UTF-8. argv is the one the
+// application was made with, which holds what Qt left of it.
+QByteArray bytesOf(const QCommandLineOption &option, const QString &value, int argc, char *argv[]);
 
 } // namespace kodrevina::commandLine

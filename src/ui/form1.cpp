@@ -1,6 +1,6 @@
 #include "form1.h"
 
-#include "answer_validator.h"
+#include "announcer.h"
 #include "best_words_window.h"
 #include "button_label.h"
 #include "messages.h"
@@ -31,17 +31,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcWindow, "kodrevina.window")
 
-QString infoText(Message message)
-{
-    switch (message) {
-    case Message::none: break;
-    case Message::timeUp: return QStringLiteral("Vreme je isteklo.");
-    case Message::noSuchWord: return QStringLiteral("Takva rec ne postoji.");
-    case Message::accepted: return QStringLiteral("Prihvatamo vasu rec.");
-    }
-    return {};
-}
-
 // A shortcut of the window, wherever the focus is in it. A held key acts once, as a click does.
 QShortcut *windowShortcut(QWidget *window, const char *name, const QList<QKeySequence> &keys)
 {
@@ -68,14 +57,17 @@ QShortcut *standardShortcut(QWidget *window, const char *name, QKeySequence::Sta
 
 Form1::Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrevina::RandomSource> random,
              QWidget *parent)
-    : QWidget(parent, Form1Controls::gameWindowFlags), conn(std::move(conn)), random(std::move(random))
+    : QWidget(parent, Form1Controls::gameWindowFlags), conn(std::move(conn)), random(std::move(random)),
+      game_(std::make_unique<Game>(*this->conn, *this->random, static_cast<kodrevina::GameObserver *>(this))),
+      validator_(*game_, nullptr)
 {
-    kodrevina::GameObserver *observer = this;
-    game_ = std::make_unique<Game>(*this->conn, *this->random, observer);
-
     setObjectName(QStringLiteral("Form1"));
     setupUi(this);
-    txtInput->setValidator(new AnswerValidator(*game_, txtInput));
+    txtInput->setValidator(&validator_);
+    // Where the info line is, so that a magnifier following it looks there.
+    najava = new Announcer(this);
+    najava->setObjectName(QStringLiteral("najava"));
+    najava->setGeometry(lblInfo->geometry());
 
     Timor.setInterval(10);
     Vreme.setInterval(999);
@@ -118,9 +110,6 @@ Form1::~Form1()
     // The solver's making holds nothing of the window's; it is waited for, not cut short.
     if (preparing_.joinable())
         preparing_.join();
-    // The controls call into the game to the last (the answer box asks its validator as it
-    // loses the focus), so they go while the game still exists.
-    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
 void Form1::startUp()
@@ -166,7 +155,6 @@ void Form1::reportFailure(const kodrevina::WordSourceError &error, QWidget *pare
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Kodrevina - Demo"), message, QMessageBox::Ok, parent);
     // File names come from outside: never read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("U redu"));
     box.exec();
 }
 
@@ -345,22 +333,34 @@ void Form1::gameChanged(Change changes)
     if (has(changes, Change::shownLetters)) {
         for (int i = 0; i < kodrevina::slotCount; ++i) {
             const char letter = game.slotShows(i);
-            lblSlovo[static_cast<std::size_t>(i)]->setText(letter ? QString(QLatin1Char(letter)) : QString());
+            QLabel *slot = lblSlovo[static_cast<std::size_t>(i)];
+            slot->setText(letter ? QString(QLatin1Char(letter)) : QString());
+            // The flickering slot keeps its name; a fixed one says its letter, once.
+            const QString name = slotName(i, i < game.revealed() ? letter : 0);
+            if (slot->accessibleName() != name)
+                slot->setAccessibleName(name);
         }
     }
     if (has(changes, Change::answer))
         txtInput->setText(QString::fromStdString(game.answer()));
     if (has(changes, Change::computerWord))
         txtNajduza->setText(QString::fromStdString(game.shownComputerWord()));
-    if (has(changes, Change::points))
+    if (has(changes, Change::points)) {
         lblPoeni->setText(QString::number(game.points()));
+        lblPoeni->setAccessibleName(pointsName(game.points()));
+    }
     if (has(changes, Change::message)) {
         lblInfo->setText(infoText(game.message()));
         // Each message stays its 1.6 s, counted afresh when another comes meanwhile.
-        if (game.message() == Message::none)
+        if (game.message() == Message::none) {
             infoTimer.stop();
-        else
+        } else {
             infoTimer.start();
+            // Heard once, with what the player wants to know next.
+            najava->announce(QStringLiteral("%1 %2. Racunar je sastavio rec: %3.")
+                                 .arg(infoText(game.message()), pointsName(game.points()),
+                                      QString::fromStdString(game.shownComputerWord())));
+        }
     }
     if (has(changes, Change::bar)) {
         const double track = picVreme->contentsRect().width();
@@ -373,7 +373,7 @@ void Form1::gameChanged(Change changes)
         najduzeReci->close();
     // Focus last: a control takes it only once enabled.
     if (has(changes, Change::newGame))
-        picSlova->setFocus();
+        lblStartStop->setFocus();
     if (has(changes, Change::phase) && phase == Phase::answering)
         txtInput->setFocus();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answer_validator.h"
 #include "form1_controls.h"
 #include "game.h"
 #include "round_of_the_day.h"
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+class Announcer;
 class BestWordsWindow;
 class RulesWindow;
 class QKeyEvent;
@@ -95,11 +97,18 @@ private:
     std::unique_ptr<kodrevina::WordSource> conn;
     std::unique_ptr<kodrevina::RandomSource> random;
     std::unique_ptr<kodrevina::Game> game_;
+    // The answer box's letter rule, which asks the game. Declared after the game it goes
+    // before it; the box holds it by a guarded pointer, so that, as the window closes and the
+    // box loses the focus, nothing asks a game that is gone. The controls are the window's
+    // children, deleted by Qt once every member is gone.
+    AnswerValidator validator_;
 
     QTimer Timor;
     QTimer Vreme;
     QTimer infoTimer;
 
+    // Tells assistive technology each verdict and the time-out.
+    Announcer *najava = nullptr;
     BestWordsWindow *najduzeReci = nullptr;
     RulesWindow *pravila = nullptr;
     struct Prepared {

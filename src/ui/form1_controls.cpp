@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QRegion>
+#include <QStyle>
 
 using namespace kodrevina::style;
 
@@ -32,10 +33,12 @@ QLabel *label(QWidget *parent, const char *name, const QRect &geometry, const QS
     return result;
 }
 
-ButtonLabel *buttonLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &caption)
+ButtonLabel *buttonLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &caption,
+                         const QStringList &captions = {})
 {
     auto *result = place(new ButtonLabel(caption, parent), name, geometry);
     result->setFont(gameFont(12, false));
+    fitFont(result, captions.isEmpty() ? QStringList{caption} : captions);
     fillBackground(result, controlBack);
     return result;
 }
@@ -44,6 +47,11 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *result = place(new QLineEdit(parent), name, geometry);
     result->setFont(gameFont(11.25, true));
+    // A line edit writes inside its frame, two pixels in from either side; the most it is
+    // given is twelve letters (the slots), the computer's word having at most twelve too.
+    const int frame = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, result);
+    fitFont(result, repeatedLetters(kodrevina::slotCount),
+            result->contentsRect().adjusted(frame + 2, frame, -(frame + 2), -frame));
     result->setAlignment(Qt::AlignCenter);
     result->setMaxLength(kodrevina::Game::maxAnswerLength);
     result->setEnabled(false);
@@ -52,6 +60,25 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
 }
 
 } // namespace
+
+QString Form1Controls::slotName(int slot, char letter)
+{
+    const QString place = QStringLiteral("Slovo %1").arg(slot + 1);
+    return letter ? place + QStringLiteral(": ") + QLatin1Char(letter) : place;
+}
+
+QString Form1Controls::infoText(kodrevina::Message message)
+{
+    switch (message) {
+    case kodrevina::Message::none: break;
+    case kodrevina::Message::timeUp: return QStringLiteral("Vreme je isteklo.");
+    case kodrevina::Message::noSuchWord: return QStringLiteral("Takva rec ne postoji.");
+    case kodrevina::Message::accepted: return QStringLiteral("Prihvatamo vasu rec.");
+    }
+    return {};
+}
+
+QString Form1Controls::pointsName(int points) { return QStringLiteral("Poeni: %1").arg(points); }
 
 void Form1Controls::setupUi(QWidget *window)
 {
@@ -79,8 +106,12 @@ void Form1Controls::setupUi(QWidget *window)
                              QString(), gameFont(9.75, true), Qt::AlignCenter);
         singleBorder(slot);
         fillBackground(slot, controlBack);
+        fitFont(slot, repeatedLetters(1));
         // (A mask reaching beyond the slot would hide its neighbours as if it covered them.)
         slot->setMask(QRegion(inner.translated(-slot->pos()) & slot->rect()));
+        // Named by its place (and once it is fixed, its letter: Form1 renames it), so that the
+        // flicker of its caption tells assistive technology nothing.
+        slot->setAccessibleName(slotName(i, 0));
         lblSlovo[static_cast<std::size_t>(i)] = slot;
     }
 
@@ -89,19 +120,29 @@ void Form1Controls::setupUi(QWidget *window)
 
     Label1 = label(window, "Label1", twipsRect(150, 1200, 2865, 315), QStringLiteral("Racunar je sastavio rec:"),
                    gameFont(11.25, true));
+    fitFont(Label1, {Label1->text()});
     txtNajduza = textBox(window, "txtNajduza", twipsRect(150, 1500, 3615, 375));
     txtNajduza->setAccessibleName(QStringLiteral("Rec racunara"));
 
-    lblStartStop = buttonLabel(window, "lblStartStop", twipsRect(150, 2100, 1515, 375), QStringLiteral("Start"));
+    lblStartStop = buttonLabel(window, "lblStartStop", twipsRect(150, 2100, 1515, 375), QStringLiteral("Start"),
+                               {QStringLiteral("Start"), QStringLiteral("Stop")});
+    // The one button that takes the focus: the window's first, and where a new game puts it.
+    lblStartStop->setFocusPolicy(Qt::StrongFocus);
     lblInfo = label(window, "lblInfo", twipsRect(1950, 2100, 3465, 315), QString(), gameFont(11.25, true));
+    fitFont(lblInfo, {infoText(kodrevina::Message::timeUp), infoText(kodrevina::Message::noSuchWord),
+                      infoText(kodrevina::Message::accepted)});
     lblNova = buttonLabel(window, "lblNova", twipsRect(3900, 300, 1515, 375), QStringLiteral("Nova"));
     lblIzlaz = buttonLabel(window, "lblIzlaz", twipsRect(3900, 750, 1515, 375), QStringLiteral("Izlaz"));
 
     picBack1 = place(new QWidget(window), "picBack1", twipsRect(4050, 1200, 1365, 315));
     fillBackground(picBack1, windowBack);
     Label2 = label(picBack1, "Label2", twipsRect(0, 0, 615, 315), QStringLiteral("Poeni:"), gameFont(11.25, true));
+    fitFont(Label2, {Label2->text()});
     lblPoeni = label(picBack1, "lblPoeni", twipsRect(750, 0, 465, 315), QStringLiteral("0"), gameFont(11.25, true),
                      Qt::AlignHCenter | Qt::AlignTop);
+    lblPoeni->setAccessibleName(pointsName(0));
+    // The most and the fewest points: twelve letters at once, two letters at the last second.
+    fitFont(lblPoeni, {QString::number(10 * kodrevina::slotCount), QString::number(10 * 2 - kodrevina::Game::answerTicks)});
 
     picVreme = place(new TimeBar(window), "picVreme", twipsRect(3900, 1650, 1515, 315));
     singleBorder(picVreme);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game.h"
 #include "slots.h"
 
 #include <QWidget>
@@ -24,6 +25,13 @@ struct Form1Controls {
     // Gives window (made with gameWindowFlags) its title, size and colours and builds the
     // controls in it, the text boxes disabled.
     void setupUi(QWidget *window);
+
+    // What assistive technology calls a slot ("Slovo 3", "Slovo 3: K" once its letter is
+    // fixed) and the points label ("Poeni: 90").
+    static QString slotName(int slot, char letter);
+    static QString pointsName(int points);
+    // The info line's text for a message of the game.
+    static QString infoText(kodrevina::Message message);
 
     QFrame *picSlova = nullptr;
     std::array<QLabel *, kodrevina::slotCount> lblSlovo{};

@@ -2,7 +2,9 @@
 #include "command_line.h"
 #include "dictionary_location.h"
 #include "form1.h"
+#include "messages.h"
 #include "run_game.h"
+#include "serbian.h"
 #include "startup_probe.h"
 #include "window_icon.h"
 
@@ -12,54 +14,34 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <vector>
 
 using namespace kodrevina::commandLine;
+
+namespace {
+
+// The application the command line needs, chosen from argv as QApplication's documentation
+// shows: the window's for a game, a plain one for what is answered on the terminal, so that
+// help, the version, the best words and a wrong command line need no display. The help with
+// Qt's options lists the window application's, made on the offscreen platform.
+std::unique_ptr<QCoreApplication> createApplication(int &argc, char *argv[])
+{
+    switch (whereAnswered(argc, argv)) {
+    case Answer::terminal: return std::make_unique<QCoreApplication>(argc, argv);
+    case Answer::helpWithQtOptions: qputenv("QT_QPA_PLATFORM", "offscreen"); break;
+    case Answer::window: break;
+    }
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("kodrevina"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
-    // The arguments the program reads: argv, or what is left of it once Qt took its options.
-    int count = argc;
-    char **arguments = argv;
-    std::vector<char *> left;
-    Answer answer = whereAnswered(textOf(argc, argv));
-    if (answer == Answer::askQt) {
-        // Qt's window application takes its options out of the arguments it is given: one on
-        // the offscreen platform, which needs no display, is given a copy and ended again.
-        // Then the rest is the program's alone.
-        static char platformOption[] = "-platform";
-        static char offscreen[] = "offscreen";
-        left.assign(argv, argv + argc);
-        left.insert(left.end(), {platformOption, offscreen, nullptr});
-        count = argc + 2;
-        arguments = left.data();
-        {
-            const QApplication qt(count, arguments);
-        }
-        answer = whereAnswered(textOf(count, arguments)) == Answer::window ? Answer::window : Answer::terminal;
-        if (answer == Answer::window) {
-            // The window's own application takes Qt's options again.
-            count = argc;
-            arguments = argv;
-        }
-    }
-    const bool terminal = answer == Answer::terminal;
-    // The help with Qt's options lists those of the window's application, which needs a
-    // window system: the offscreen one, so that no display is needed.
-    const bool helpAll = terminal && [&] {
-        QCommandLineParser parser;
-        Options options;
-        describe(parser, options);
-        parser.parse(textOf(count, arguments));
-        return parser.isSet(QStringLiteral("help-all"));
-    }();
-    if (helpAll)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app = terminal && !helpAll
-                                                      ? std::make_unique<QCoreApplication>(count, arguments)
-                                                      : std::make_unique<QApplication>(count, arguments);
+    // The application takes Qt's options out of argc and argv: what is left is the program's.
+    const std::unique_ptr<QCoreApplication> app = createApplication(argc, argv);
+    kodrevina::installSerbian(*app);
     kodrevina::startupProbe::mark("application");
 
     QCommandLineParser parser;
@@ -70,19 +52,18 @@ int main(int argc, char *argv[])
         return 2;
     };
     if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser.errorText());
+        return usageError(kodrevina::escaped(parser.errorText()));
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     if (parser.isSet(QStringLiteral("help-all")))
         parser.process(*app); // shows the help with Qt's options and exits
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("Visak argumenata: %1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
     if (const QString mistake = mistakeInOptions(parser, options); !mistake.isEmpty())
         return usageError(mistake);
-    // The application took its own options out of argv, which now matches its arguments.
-    const QByteArray chosenDictionary = rawValue(count, arguments, options.dictionary, options);
+    const QByteArray chosenDictionary =
+        parser.isSet(options.dictionary) ? bytesOf(options.dictionary, parser.value(options.dictionary), argc, argv)
+                                         : QByteArray();
 
     if (parser.isSet(options.best)) {
         QTextStream out(stdout);

@@ -8,7 +8,7 @@ namespace kodrevina {
 
 namespace {
 
-QString shown(const std::string &path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString shown(const std::string &path) { return escaped(QFile::decodeName(QByteArray::fromStdString(path))); }
 
 } // namespace
 

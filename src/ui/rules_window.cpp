@@ -33,7 +33,7 @@ QString rulesText()
         "Razmak: Start i Stop\n"
         "Enter: ocena reci\n"
         "F1: ova pravila\n"
-        "F2: najduze reci od ovih slova\n"
+        "F2: najduze reci od ovih slova (Tab vodi do dugmeta Kopiraj rezultat, Alt+K kopira rezultat igre dana)\n"
         "Ctrl+N: nova igra\n"
         "Ctrl+Q: izlaz\n"
         "Escape: zatvara ovaj prozor");

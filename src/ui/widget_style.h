@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QFrame;
 class QWidget;
@@ -28,6 +29,13 @@ inline const QColor disabledText = bgr(0x00404040);
 // "Comic Sans MS" where it is installed, else "Comic Neue".
 QString fontFamily();
 QFont gameFont(qreal points, bool bold);
+
+// Makes the widget's font smaller, a quarter point at a time, until each text fits in room
+// (its contents rectangle when none is given), in width and height. Where neither comic font
+// is installed, the fallback the system gives is wider and would cut the captions.
+void fitFont(QWidget *widget, const QStringList &texts, QRect room = {});
+// Each capital A-Z, count times: every widest text of count letters, whatever the font.
+QStringList repeatedLetters(int count);
 
 // An opaque background of this colour, also behind a text box's text.
 void fillBackground(QWidget *widget, const QColor &colour);

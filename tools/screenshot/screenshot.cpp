@@ -3,7 +3,10 @@
 //
 //   kodrevina-screenshot [--list] <folder> [shot...]
 //
-// The words and the random values are scripted, the font, its rendering, the scale and
+// The rounds are the game's own, on the shipped dictionary: an ordinary game drawn from a
+// fixed seed and the round of the day of 24.12.2026, letters shuffled as the game shuffles
+// them. Beside the pictures, words.txt lists the words each shows (test_screenshot_words
+// checks that the shipped dictionary holds them). The font, its rendering, the scale and
 // the style are fixed, and the images are written by QImage (no time stamp, no text
 // chunks), so two runs on one machine give the same bytes and a change in the window's
 // look shows up as a changed file. `cmake --build build --target screenshots` writes them
@@ -12,8 +15,10 @@
 // A shot is a function returning the image and a row in `shots` below.
 
 #include "best_words_window.h"
+#include "dictionary.h"
 #include "form1.h"
-#include "window_fixture.h"
+#include "open_for_test.h"
+#include "round_of_the_day.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,6 +36,8 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -78,115 +85,131 @@ void fixRendering(const QTemporaryDir &scratch)
     qputenv("FONTCONFIG_FILE", QFile::encodeName(config));
 }
 
-// One window with a scripted game (the tests' window): the slots read N E Z A B O R A V N I K
-// (the stored word "Nezaboravnik", left in place by the shuffle), and the words also know
-// "zaboravni" and "ne". Keys go where the player's would: to the widget with the focus.
-class Round : public testing::Window {
-public:
-    Round() : Window({{2, {"ne"}}, {9, {"zaboravni"}}, {12, {"Nezaboravnik"}}})
-    {
-        if (!QTest::qWaitForWindowActive(form.get()))
-            qFatal("the window did not become active");
-    }
-
-    // Space to start, Space to stop each of the twelve slots, the word typed, Enter. No
-    // event loop runs in between, so no timer ticks: the verdict comes at 0 seconds.
-    void play(const QString &word) const
-    {
-        for (int i = 0; i <= kodrevina::slotCount; ++i)
-            key(Qt::Key_Space);
-        keys(word);
-        key(Qt::Key_Return);
-    }
-};
+// The shipped dictionary, opened anew for each window that plays on it.
+std::unique_ptr<kodrevina::Dictionary> shippedWords()
+{
+    QString problem;
+    auto words = testing::openFile(QStringLiteral(KODREVINA_SCREENSHOT_DICTIONARY), &problem);
+    if (!words)
+        qFatal("%s", qPrintable(problem));
+    return words;
+}
 
 QImage grabbed(QWidget &widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The window after an accepted word: every slot turned, ZABORAVNI judged, the computer's
-// word shown.
-QImage acceptedWord()
+// One round on the shipped dictionary, drawn and shuffled by the game itself: an ordinary
+// game from the game's generator with a fixed seed, or the round of the day of a date. The
+// player types the longest word the letters allow after the computer's own (the computer's
+// when there is none), with real key events. No event loop runs between the keys, so no timer
+// ticks: the verdict comes at 0 seconds.
+class Round {
+public:
+    explicit Round(std::optional<kodrevina::RoundDate> date = std::nullopt)
+    {
+        auto words = shippedWords();
+        kodrevina::Dictionary &dictionary = *words;
+        constexpr std::uint64_t seed = 2026;
+        form = std::make_unique<Form1>(std::move(words), std::make_unique<kodrevina::SplitMix64>(seed));
+        if (date)
+            form->playRoundOfTheDay(*date);
+        solver_ = dictionary.makeSolver();
+        form->prepareSolver([solver = solver_] { return solver; });
+        form->startUp();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qFatal("the window did not become active");
+    }
+
+    const kodrevina::Game &game() const { return form->game(); }
+
+    // Space to start, Space to stop each of the twelve slots, the word typed, Enter.
+    void play()
+    {
+        for (int i = 0; i <= kodrevina::slotCount; ++i)
+            key(Qt::Key_Space);
+        const std::string computer = QString::fromStdString(game().computerWord()).toUpper().toStdString();
+        std::string typed = computer;
+        for (const std::string_view word : solver_->solve(game().letters())) {
+            if (word.size() < computer.size()) {
+                typed = std::string(word);
+                break;
+            }
+        }
+        for (const char letter : typed)
+            QTest::keyClick(form->windowHandle(), letter);
+        key(Qt::Key_Return);
+        if (game().acceptedWord().empty())
+            qFatal("the shipped dictionary did not accept %s", typed.c_str());
+        shown << QString::fromStdString(computer) << QString::fromStdString(typed);
+    }
+
+    // F2: the best words, once they show; what they list is shown too.
+    BestWordsWindow &bestWords()
+    {
+        key(Qt::Key_F2);
+        auto *view = form->findChild<BestWordsWindow *>();
+        if (!view || !QTest::qWaitFor([view] { return view->findChild<QTableWidget *>()->rowCount() > 0; }))
+            qFatal("the best words did not show");
+        shown.clear();
+        const auto *list = view->findChild<QTableWidget *>();
+        for (int row = 0; row < list->rowCount(); ++row)
+            shown << list->item(row, 0)->text();
+        return *view;
+    }
+
+    void key(Qt::Key key) const { QTest::keyClick(form->windowHandle(), key); }
+
+    std::unique_ptr<Form1> form;
+    // The words the picture shows, in capitals.
+    QStringList shown;
+
+private:
+    std::shared_ptr<const kodrevina::Solver> solver_;
+};
+
+struct Picture {
+    QImage image;
+    QStringList words;
+};
+
+// The window after an accepted word: every slot turned, the word judged, the computer's word
+// shown.
+Picture acceptedWord()
 {
     Round round;
-    round.play(QStringLiteral("zaboravni"));
-    return grabbed(*round.form);
+    round.play();
+    return {grabbed(*round.form), round.shown};
+}
+
+// The round's best words after the word was accepted, opened with F2.
+Picture bestWords()
+{
+    Round round;
+    round.play();
+    BestWordsWindow &view = round.bestWords();
+    return {grabbed(view), round.shown};
+}
+
+// The round of the day of 24.12.2026 after the word was accepted, its best words opened with
+// F2: the line to share and its button under the list.
+Picture roundOfTheDay()
+{
+    Round round(kodrevina::RoundDate{2026, 12, 24});
+    round.play();
+    BestWordsWindow &view = round.bestWords();
+    const auto *line = view.findChild<QLabel *>(QStringLiteral("lblRezultat"));
+    if (!line || line->text().isEmpty())
+        qFatal("the line to share did not show");
+    return {grabbed(view), round.shown};
 }
 
 struct Shot {
     const char *file;
     const char *what;
-    QImage (*take)();
+    Picture (*take)();
 };
-
-// The round's best words after ZABORAVNI was accepted, opened with F2: words of the shipped
-// dictionary that the slots allow, written out here so the picture needs no dictionary.
-QImage bestWords()
-{
-    Round round;
-    round.form->prepareBestWords([] {
-        return std::vector<std::string>{"nezaboravnik", "ekranizovan", "nezaboravni", "brankovina", "kavernozni",
-                                        "anaerobik",    "anaerobni",   "ankerovan",   "brezovina",  "ebanovina",
-                                        "konzervni",    "naobrazen",   "zaboravni",   "zaborav",    "ne"};
-    });
-    round.play(QStringLiteral("zaboravni"));
-    round.key(Qt::Key_F2);
-    auto *view = round.form->findChild<BestWordsWindow *>();
-    if (!view || !QTest::qWaitFor([view] { return view->findChild<QTableWidget *>()->rowCount() > 0; }))
-        qFatal("the best words did not show");
-    return grabbed(*view);
-}
-
-// The shipped dictionary as the round of 24.12.2026 sees it: the draw takes the word at
-// position 28,797 of the 30,792 words of eleven letters, "uzbunjivani" (test_round_of_the_day
-// checks both against the shipped file), and the lookup knows the word the player types.
-class ChristmasEveWords final : public kodrevina::WordSource {
-public:
-    int count(int length) override
-    {
-        if (length != 11)
-            throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "not drawn on 24.12.2026");
-        return 30792;
-    }
-    std::string wordAt(int length, int k) override
-    {
-        if (length != 11 || k != 28797)
-            throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "not drawn on 24.12.2026");
-        return "uzbunjivani";
-    }
-    bool contains(std::string_view candidate) override { return candidate == "SUZBIJANI" || candidate == "UZBUNJIVANI"; }
-};
-
-// The round of the day of 24.12.2026 after SUZBIJANI was accepted, its best words opened with
-// F2: the line to share and its button under the list. The words are the longest of the
-// shipped dictionary that the slots U A V I I B N Z J U S N allow.
-QImage roundOfTheDay()
-{
-    Form1 form(std::make_unique<ChristmasEveWords>(), std::make_unique<testing::ScriptedRandom>());
-    form.playRoundOfTheDay({2026, 12, 24});
-    form.prepareBestWords([] {
-        return std::vector<std::string>{"uzbunjivani", "uzbunjivan", "zbunjivani", "suzbijani", "zbunjivan",
-                                        "izubijan",    "izusivan",   "izuvijan",   "snizivan",  "suzbijan",
-                                        "suzivani",    "unizivan",   "usunjani",   "uzvijani",  "uzvisina"};
-    });
-    form.startUp();
-    if (!QTest::qWaitForWindowActive(&form))
-        qFatal("the window did not become active");
-    for (int i = 0; i <= kodrevina::slotCount; ++i)
-        QTest::keyClick(form.windowHandle(), Qt::Key_Space);
-    for (const QChar ch : QStringLiteral("suzbijani"))
-        QTest::keyClick(form.windowHandle(), ch.toLatin1());
-    QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-    QTest::keyClick(form.windowHandle(), Qt::Key_F2);
-    auto *view = form.findChild<BestWordsWindow *>();
-    if (!view || !QTest::qWaitFor([view] {
-            const auto *line = view->findChild<QLabel *>(QStringLiteral("lblRezultat"));
-            return line && !line->text().isEmpty();
-        }))
-        qFatal("the line to share did not show");
-    return grabbed(*view);
-}
 
 const Shot shots[] = {
     {"kodrevina-1.png", "the window after an accepted word", acceptedWord},
@@ -267,12 +290,26 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // Beside all of them, the words each shows: a test checks that the shipped dictionary
+    // still holds them, else the pictures show a round that cannot happen.
+    QString shownWords;
     for (const Shot &shot : shots) {
         if (!arguments.isEmpty() && !arguments.contains(QLatin1String(shot.file)))
             continue;
         const QString path = folder.filePath(QLatin1String(shot.file));
-        if (!save(shot.take(), path, err))
+        const Picture picture = shot.take();
+        if (!save(picture.image, path, err))
             return 1;
+        shownWords += QLatin1String(shot.file) + QLatin1Char(' ') + picture.words.join(QLatin1Char(' ')) + QLatin1Char('\n');
+        out << path << '\n';
+    }
+    if (arguments.isEmpty()) {
+        const QString path = folder.filePath(QStringLiteral("words.txt"));
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(shownWords.toLatin1()) < 0 || !file.commit()) {
+            err << path << ": " << file.errorString() << '\n';
+            return 1;
+        }
         out << path << '\n';
     }
     return 0;
