@@ -174,7 +174,7 @@ int main(int argc, char *argv[])
         "jednu rec.\n"
         "\n"
         "Uz --draw racunar izvlaci samo reci iz SPISKA-ZA-IZVLACENJE, a igrac sme da odgovori\n"
-        "svakom reci iz spiska reci. Taj spisak je istog oblika; svaka njegova rec od 8 do 12\n"
+        "bilo kojom reci iz spiska reci. Taj spisak je istog oblika; svaka njegova rec od 8 do 12\n"
         "slova mora biti i u spisku reci, reci drugih duzina se preskacu, a svaka duzina od\n"
         "8 do 12 mora dobiti bar jednu rec. Bez --draw racunar izvlaci svaku rec.\n"
         "\n"

@@ -435,12 +435,15 @@ QString summary(const WordList &list, const DictionaryWriter::Counts &counts, co
     }
     text += QStringLiteral("  ukupno:   %1, za izvlacenje: %2\n").arg(total, 8).arg(drawn, 8);
 
+    // Of the draw list, only the reasons it gave.
     auto leftOutCounts = [&](const WordList &from, const QString &indent) {
         qsizetype leftOut = 0;
         for (qsizetype count : from.leftOutCounts)
             leftOut += count;
         text += indent + QStringLiteral("Izostavljeni redovi: %1\n").arg(leftOut);
         for (std::size_t r = 0; r < reasonCount; ++r) {
+            if (&from != &list && from.leftOutCounts[r] == 0)
+                continue;
             const auto reason = static_cast<Reason>(r);
             QString why = reasonText(reason);
             if (reason == Reason::TooShort)
