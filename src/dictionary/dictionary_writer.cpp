@@ -78,8 +78,10 @@ std::optional<QString> finishFile(int fd, const struct stat *old)
 {
     // The owner first: a change of owner clears the set-user-ID and set-group-ID bits.
     // Only root may give a file away; anyone may give it a group they are in.
-    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0 && errno == EPERM)
-        (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    // Failing both, the file keeps the owner and group it was made with.
+    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0 && errno == EPERM
+        && ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+    }
     if (::fchmod(fd, old ? old->st_mode & 07777 : 0644) != 0)
         return systemError(errno);
     if (::fsync(fd) != 0)
