@@ -79,8 +79,8 @@ dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &pat
             builder.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(last.integer(0), 0, db.fileSize() / length)));
     } catch (const sqlite::Error &) {
     }
-    sqlite::Statement rows = db.prepare("SELECT Reci" + std::string(marked ? ", " : "") + (marked ? schema::drawColumn : "")
-                                        + " FROM " + schema::quotedTable(length));
+    const std::string columns = marked ? std::string("Reci, ") + schema::drawColumn : std::string("Reci");
+    sqlite::Statement rows = db.prepare("SELECT " + columns + " FROM " + schema::quotedTable(length));
     while (rows.step()) {
         const sqlite::Type type = rows.type(0);
         if (marked && rows.type(1) != sqlite::Type::integer)
