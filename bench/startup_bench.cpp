@@ -8,7 +8,10 @@
 // Run: build/kodrevina-bench-startup [--runs N] [--game PATH]... [--dictionary FILE]... [--bare PATH]
 // Needs Xvfb (Debian package xvfb). Prints the medians and the ratios beside their targets.
 // Each program is also read at 1.5 s after its exec: the CPU time it has used by then (all
-// its threads) and its resident memory, then idle.
+// its threads) and its resident memory, then idle. With --press-start, Space is sent to each
+// game's window 0.25 s after it is mapped, as a player pressing Start, and the time until
+// slot 0 is painted with a letter is taken (told by the program, "slot 0 letter"); the
+// figures at 1.5 s then include the flicker.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,6 +21,7 @@
 #include <QStringList>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -44,12 +48,13 @@ extern char **environ;
 
 namespace {
 
-constexpr double targetMappedRatio = 1.10;
+constexpr double targetMappedRatio = 1.05;
 constexpr double targetFrameRatio = 1.10;
 constexpr double targetFrameAfterMapMs = 5.0;
 constexpr double targetCpuRatio = 1.6;
 constexpr double targetResidentOverMiB = 6.0;
 constexpr long long sampleAtMs = 1500;
+constexpr long long pressAfterMapMs = 250;
 constexpr int timeoutMs = 15000;
 
 struct Failure : std::runtime_error {
@@ -233,17 +238,35 @@ public:
     int display() const { return display_; }
     int fd() const { return ConnectionNumber(x_); }
 
-    // True when a top-level window was mapped among the events that have come in.
-    bool takeMapped()
+    // The top-level window mapped among the events that have come in; None when none was.
+    Window takeMapped()
     {
-        bool mapped = false;
+        Window mapped = None;
         while (XPending(x_) > 0) {
             XEvent event;
             XNextEvent(x_, &event);
             if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(x_) && !event.xmap.override_redirect)
-                mapped = true;
+                mapped = event.xmap.window;
         }
         return mapped;
+    }
+
+    // A press and release of Space, sent to the window as the X server would deliver them.
+    void pressSpace(Window window)
+    {
+        XKeyEvent key{};
+        key.display = x_;
+        key.window = window;
+        key.root = DefaultRootWindow(x_);
+        key.subwindow = None;
+        key.time = CurrentTime;
+        key.same_screen = True;
+        key.keycode = XKeysymToKeycode(x_, XK_space);
+        key.type = KeyPress;
+        XSendEvent(x_, window, True, KeyPressMask, reinterpret_cast<XEvent *>(&key));
+        key.type = KeyRelease;
+        XSendEvent(x_, window, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&key));
+        XFlush(x_);
     }
 
     // Drops what is left of a finished run.
@@ -274,6 +297,7 @@ struct Run {
     double frameMs = 0;
     double cpuMs = 0;      // user and system time of all threads, at sampleAtMs
     double residentKiB = 0; // at sampleAtMs
+    double startMs = -1;     // from Space sent to slot 0's first letter; -1 when not pressed
     std::map<std::string, double> marksMs;
 };
 
@@ -312,7 +336,7 @@ double stopForCpuMs(pid_t pid)
     return ms(use.ru_utime) + ms(use.ru_stime);
 }
 
-Run measure(PrivateServer &server, const Program &program, const std::vector<std::string> &env)
+Run measure(PrivateServer &server, const Program &program, const std::vector<std::string> &env, bool pressStart)
 {
     Pipe errors;
     server.settle();
@@ -322,6 +346,8 @@ Run measure(PrivateServer &server, const Program &program, const std::vector<std
 
     std::optional<long long> mappedAt;
     std::optional<long long> frameAt;
+    std::optional<long long> pressedAt;
+    Window window = None;
     std::map<std::string, long long> marks;
     std::string pending;
     std::string others;
@@ -332,15 +358,27 @@ Run measure(PrivateServer &server, const Program &program, const std::vector<std
             stop(pid);
         throw Failure(program.label + ": " + why + (others.empty() ? std::string() : "; it wrote:\n" + others));
     };
-    while (!mappedAt || !frameAt) {
-        if (server.takeMapped() && !mappedAt)
+    const auto done = [&] { return mappedAt && frameAt && (!pressStart || marks.count("slot 0 letter")); };
+    while (!done()) {
+        if (const Window mapped = server.takeMapped(); mapped != None && !mappedAt) {
             mappedAt = monotonicNanoseconds();
-        if (mappedAt && frameAt)
+            window = mapped;
+        }
+        if (done())
             break;
+        const long long now = monotonicNanoseconds();
+        if (pressStart && mappedAt && frameAt && !pressedAt && now >= *mappedAt + pressAfterMapMs * 1000000LL) {
+            server.pressSpace(window);
+            pressedAt = monotonicNanoseconds();
+        }
         pollfd wait[2] = {{server.fd(), POLLIN, 0}, {errors.read, POLLIN, 0}};
-        const long long left = (deadline - monotonicNanoseconds()) / 1000000;
+        long long left = (deadline - now) / 1000000;
         if (left <= 0)
-            failRun(!mappedAt ? "no window was mapped" : "no frame was reported (is the start-up probe called?)");
+            failRun(!mappedAt  ? "no window was mapped"
+                    : !frameAt ? "no frame was reported (is the start-up probe called?)"
+                               : "no letter was reported in slot 0 after Start");
+        if (pressStart && mappedAt && frameAt && !pressedAt)
+            left = std::clamp((*mappedAt + pressAfterMapMs * 1000000LL - now) / 1000000, 0LL, left);
         if (poll(wait, 2, static_cast<int>(left)) < 0 && errno != EINTR)
             failRun("poll: " + errorText(errno));
         if (!(wait[1].revents & (POLLIN | POLLHUP)))
@@ -376,7 +414,9 @@ Run measure(PrivateServer &server, const Program &program, const std::vector<std
     const double cpuMs = stopForCpuMs(pid);
 
     auto ms = [start](long long at) { return static_cast<double>(at - start) / 1e6; };
-    Run run{ms(*mappedAt), ms(*frameAt), cpuMs, residentKiB, {}};
+    Run run{ms(*mappedAt), ms(*frameAt), cpuMs, residentKiB, -1, {}};
+    if (pressedAt)
+        run.startMs = static_cast<double>(marks["slot 0 letter"] - *pressedAt) / 1e6;
     for (const auto &[what, at] : marks)
         run.marksMs[what] = ms(at);
     return run;
@@ -390,7 +430,7 @@ double median(std::vector<double> values)
 }
 
 struct Series {
-    std::vector<double> mapped, frame, frameAfterMap, cpu, resident;
+    std::vector<double> mapped, frame, frameAfterMap, cpu, resident, start;
     std::map<std::string, std::vector<double>> marks;
 
     void add(const Run &run)
@@ -400,6 +440,8 @@ struct Series {
         cpu.push_back(run.cpuMs);
         resident.push_back(run.residentKiB);
         frameAfterMap.push_back(run.frameMs - run.mappedMs);
+        if (run.startMs >= 0)
+            start.push_back(run.startMs);
         for (const auto &[what, ms] : run.marksMs)
             marks[what].push_back(ms);
     }
@@ -422,6 +464,10 @@ void printSeries(const std::string &name, const Series &series)
     std::printf("  %-28s %8.2f ms\n", "first frame after the map", median(series.frameAfterMap));
     std::printf("  %-28s %8.2f ms\n", "CPU time in the first 1.5 s", median(series.cpu));
     std::printf("  %-28s %8.2f MiB\n", "resident at 1.5 s", median(series.resident) / 1024.0);
+    if (!series.start.empty())
+        std::printf("  %-28s %8.2f ms   (min %.2f, max %.2f)\n", "Start to slot 0's letter", median(series.start),
+                    *std::min_element(series.start.begin(), series.start.end()),
+                    *std::max_element(series.start.begin(), series.start.end()));
 }
 
 const char *verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -452,7 +498,10 @@ int main(int argc, char *argv[])
         QStringLiteral("A dictionary each game plays with (--dictionary FILE); given more than once, each game is "
                        "measured with each, in the same rounds. Default: the one it finds."),
         QStringLiteral("file"));
-    parser.addOptions({runsOption, gameOption, dictionaryOption, bareOption});
+    const QCommandLineOption pressOption(
+        QStringLiteral("press-start"),
+        QStringLiteral("Send Space to each game's window 0.25 s after it is mapped, and time slot 0's first letter."));
+    parser.addOptions({runsOption, gameOption, dictionaryOption, bareOption, pressOption});
     parser.process(app);
 
     bool number = false;
@@ -494,14 +543,15 @@ int main(int argc, char *argv[])
         std::printf("\n");
         std::fflush(stdout);
         // One start of each first, not counted, so that the files are in the page cache.
-        for (const Program &program : programs)
-            measure(server, program, env);
+        const bool pressStart = parser.isSet(pressOption);
+        for (std::size_t p = 0; p < programs.size(); ++p)
+            measure(server, programs[p], env, pressStart && p > 0);
         std::vector<Series> series(programs.size());
         for (int i = 0; i < runs; ++i) {
             // Each round starts with the next program, so none is always the one after another.
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t p = (k + static_cast<std::size_t>(i)) % programs.size();
-                series[p].add(measure(server, programs[p], env));
+                series[p].add(measure(server, programs[p], env, pressStart && p > 0));
             }
         }
 

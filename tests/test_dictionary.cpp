@@ -393,7 +393,8 @@ void DictionaryTest::drawColumnChoosesTheWordsToDraw()
     for (const QString &word : answers)
         QVERIFY2(dictionary->contains(word.toStdString()), qPrintable(word));
     // The round's best words take every answer, drawn or not.
-    const std::vector<std::string_view> best = dictionary->makeSolver()->solve(std::string_view("KODREVINXXXX"));
+    const std::shared_ptr<const kodrevina::Solver> solver = dictionary->makeSolver();
+    const std::vector<std::string_view> best = solver->solve(std::string_view("KODREVINXXXX"));
     QVERIFY(std::find(best.begin(), best.end(), std::string_view("KODREVIN")) != best.end());
 }
 

@@ -4,6 +4,7 @@
 #include "solver.h"
 #include "sqlite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -69,8 +70,17 @@ WordSourceError failure(const sqlite::Error &error, const std::string &path, int
 dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &path, int length, bool marked)
 {
     dictionary::LengthWords::Builder builder(length);
-    sqlite::Statement rows = db.prepare("SELECT Reci" + std::string(marked ? ", " : "") + (marked ? schema::drawColumn : "")
-                                        + " FROM " + schema::quotedTable(length));
+    // Room for the words at once, rather than a buffer grown many times beside the window
+    // being built: as many as the table numbers rows, and no more than the file can hold.
+    // (A table WITHOUT ROWID has no numbers, and grows its buffer.)
+    try {
+        sqlite::Statement last = db.prepare("SELECT max(rowid) FROM " + schema::quotedTable(length));
+        if (last.step())
+            builder.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(last.integer(0), 0, db.fileSize() / length)));
+    } catch (const sqlite::Error &) {
+    }
+    const std::string columns = marked ? std::string("Reci, ") + schema::drawColumn : std::string("Reci");
+    sqlite::Statement rows = db.prepare("SELECT " + columns + " FROM " + schema::quotedTable(length));
     while (rows.step()) {
         const sqlite::Type type = rows.type(0);
         if (marked && rows.type(1) != sqlite::Type::integer)
@@ -93,8 +103,9 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
         db.exec("BEGIN");
         const dictionary::LengthTables shape = dictionary::checkForGame(db, path);
         // SQLite reads a last page cut short as if the rest were zeros.
-        if (sqlite::Statement page = db.prepare("PRAGMA page_size"); page.step() && page.integer(0) > 0
-                                                                      && db.fileSize() % page.integer(0) != 0)
+        const std::int64_t size = db.fileSize();
+        if (sqlite::Statement page = db.prepare("PRAGMA page_size"); page.step() && page.integer(0) > 0 && size > 0
+                                                                      && size % page.integer(0) != 0)
             throw WordSourceError(Reason::truncated, path);
         for (reading = schema::firstLength; reading <= schema::lastLength; ++reading) {
             const dictionary::LengthTable &table = shape[static_cast<std::size_t>(reading)];

@@ -20,7 +20,8 @@ class Solver;
 // SQLite, which locks it as it locks any database, reads every table in one read
 // transaction, and closes it: a consistent state of the file, whatever another program
 // writes to it. The file is never opened again, so what becomes of it afterwards changes
-// no answer. Nothing is written, nor any file created beside it.
+// no answer. Nothing is written to it; beside a database in WAL mode SQLite keeps its
+// shared-memory index and log, as for any reader.
 class Dictionary final : public WordSource {
 public:
     static constexpr int firstDrawLength = schema::firstDrawLength;

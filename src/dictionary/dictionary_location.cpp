@@ -176,9 +176,4 @@ std::unique_ptr<Dictionary> openDictionary(const QByteArray &programFolder, cons
     return dictionary;
 }
 
-std::unique_ptr<Dictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile)
-{
-    return openDictionary(QFile::encodeName(programFolder), chosenFile);
-}
-
 } // namespace kodrevina

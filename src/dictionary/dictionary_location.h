@@ -34,7 +34,6 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder);
 // anything of that name exists. Only looks: whether the file is usable is for opening to
 // tell. Throws WordSourceError: missing when the chosen file or, with none chosen, every
 // place lacks one (the message lists the first places and counts the rest); failed when the
-// file taken is a loop of symbolic links.
 // file taken is a loop of symbolic links. The chosen file is bytes too, as the command line
 // gave them.
 QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
@@ -44,7 +43,5 @@ QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &cho
 // WordSourceError: missing as findDictionary() does, failed when the file is there but
 // unusable.
 std::unique_ptr<Dictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
-// The same with the folder as text.
-std::unique_ptr<Dictionary> openDictionary(const QString &programFolder, const QByteArray &chosenFile = {});
 
 } // namespace kodrevina

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace kodrevina::dictionary {
@@ -13,63 +14,39 @@ namespace {
 
 char upperCased(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
-// A record of up to 12 bytes as two numbers that compare as its bytes do (memcmp, which is
-// SQLite's BINARY order), the shorter ones padded with zeros.
-struct Key {
-    std::uint64_t high = 0;
-    std::uint32_t low = 0;
-    auto operator<=>(const Key &) const = default;
-};
-
-Key keyOf(const char *record, std::size_t width)
+// a and b of width bytes compared as their bytes upper-cased (a-z only) are.
+int compareUpperCased(const char *a, const char *b, std::size_t width)
 {
-    Key key;
-    for (std::size_t i = 0; i < 8; ++i)
-        key.high = key.high << 8 | (i < width ? static_cast<unsigned char>(record[i]) : 0u);
-    for (std::size_t i = 8; i < 12; ++i)
-        key.low = key.low << 8 | (i < width ? static_cast<unsigned char>(record[i]) : 0u);
-    return key;
-}
-
-// Sorts the records of width bytes (1 to 12) in buffer by their bytes and keeps each once.
-// A buffer already in order is only checked.
-void sortDistinct(std::string &buffer, std::size_t width)
-{
-    const std::size_t records = buffer.size() / width;
-    const auto at = [&](std::size_t i) { return buffer.data() + i * width; };
-    bool ordered = true;
-    bool distinct = true;
-    for (std::size_t i = 1; i < records && ordered; ++i) {
-        const int order = std::memcmp(at(i - 1), at(i), width);
-        ordered = order <= 0;
-        distinct = distinct && order != 0;
-    }
-    if (ordered && distinct)
-        return;
-    std::vector<Key> keys(records);
-    for (std::size_t i = 0; i < records; ++i)
-        keys[i] = keyOf(at(i), width);
-    if (!ordered)
-        std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    std::string sorted(keys.size() * width, '\0');
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        char *record = sorted.data() + i * width;
-        for (std::size_t j = 0; j < width; ++j)
-            record[j] = static_cast<char>(j < 8 ? keys[i].high >> (56 - 8 * j) : keys[i].low >> (24 - 8 * (j - 8)));
-    }
-    buffer = std::move(sorted);
-}
-
-int compareUpperCased(const char *record, std::string_view candidate)
-{
-    for (std::size_t i = 0; i < candidate.size(); ++i) {
-        const auto a = static_cast<unsigned char>(upperCased(record[i]));
-        const auto b = static_cast<unsigned char>(candidate[i]);
-        if (a != b)
-            return a < b ? -1 : 1;
+    for (std::size_t i = 0; i < width; ++i) {
+        const auto x = static_cast<unsigned char>(upperCased(a[i]));
+        const auto y = static_cast<unsigned char>(upperCased(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
     }
     return 0;
+}
+
+// Sorts the records of width bytes in buffer by their bytes (memcmp, which is SQLite's
+// BINARY order) and keeps each once. A buffer already so is only checked.
+void sortDistinct(std::string &buffer, std::size_t width)
+{
+    const auto at = [&](std::size_t i) { return buffer.data() + i * width; };
+    const std::size_t records = buffer.size() / width;
+    bool done = true;
+    for (std::size_t i = 1; i < records && done; ++i)
+        done = std::memcmp(at(i - 1), at(i), width) < 0;
+    if (done)
+        return;
+    std::vector<std::size_t> order(records);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return std::memcmp(at(a), at(b), width) < 0; });
+    std::string sorted;
+    sorted.reserve(buffer.size());
+    for (const std::size_t i : order) {
+        if (sorted.empty() || std::memcmp(sorted.data() + sorted.size() - width, at(i), width) != 0)
+            sorted.append(at(i), width);
+    }
+    buffer = std::move(sorted);
 }
 
 // Binary search over the records of the candidate's width, compared upper-cased or as they are.
@@ -81,7 +58,8 @@ bool holds(const std::string &buffer, std::string_view candidate, bool upperCase
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         const char *record = buffer.data() + middle * width;
-        const int order = upperCase ? compareUpperCased(record, candidate) : std::memcmp(record, candidate.data(), width);
+        const int order = upperCase ? compareUpperCased(record, candidate.data(), width)
+                                    : std::memcmp(record, candidate.data(), width);
         if (order == 0)
             return true;
         if (order < 0)
@@ -114,17 +92,11 @@ LengthWords LengthWords::Builder::finish() &&
     words.length_ = length_;
     const auto width = static_cast<std::size_t>(length_);
     sortDistinct(draw_, width);
+    // In byte order a capital sorts before every small letter ("Zvezdica" before
+    // "bukvaran"), so a table mixing them is out of order upper-cased.
     bool searchable = true;
-    for (std::size_t i = width; i < draw_.size() && searchable; i += width) {
-        for (std::size_t j = 0; j < width; ++j) {
-            const auto a = static_cast<unsigned char>(upperCased(draw_[i - width + j]));
-            const auto b = static_cast<unsigned char>(upperCased(draw_[i + j]));
-            if (a != b) {
-                searchable = a < b;
-                break;
-            }
-        }
-    }
+    for (std::size_t i = width; i < draw_.size() && searchable; i += width)
+        searchable = compareUpperCased(draw_.data() + i - width, draw_.data() + i, width) <= 0;
     if (!searchable) {
         upper_.reserve(upper_.size() + draw_.size());
         for (const char ch : draw_)

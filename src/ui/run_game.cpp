@@ -6,7 +6,9 @@
 #include "startup_probe.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QLabel>
 #include <QTimer>
 
 #include <optional>
@@ -14,6 +16,26 @@
 namespace kodrevina {
 
 namespace {
+
+// With kodrevina.startup on, logs "slot 0 letter" when slot 0 is first painted with a letter
+// (once the player has pressed Start), for the start-up benchmark.
+class FirstLetterWatch final : public QObject {
+public:
+    explicit FirstLetterWatch(QLabel *slot) : QObject(slot), slot_(slot) { slot->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == slot_ && event->type() == QEvent::Paint && !slot_->text().isEmpty()) {
+            slot_->removeEventFilter(this);
+            startupProbe::mark("slot 0 letter");
+        }
+        return false;
+    }
+
+private:
+    QLabel *slot_;
+};
 
 int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
          std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void(Form1 &)> &beforeDrawing,
@@ -36,6 +58,10 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
             startupProbe::mark("game drawn");
             // With kodrevina.startup on, logs when the frame showing the first game is painted.
             startupProbe::watch(&form);
+            if (lcStartup().isDebugEnabled()) {
+                if (auto *slot = form.findChild<QLabel *>(QStringLiteral("lblSlovo0")))
+                    new FirstLetterWatch(slot);
+            }
             if (makeSolver)
                 form.prepareSolver(std::move(makeSolver));
             return QApplication::exec();
