@@ -119,7 +119,7 @@ private slots:
         const std::string good = QFile::encodeName(dir_.filePath(QStringLiteral("good.mdb"))).toStdString();
         std::filesystem::copy_file(good, (odd + "/good.mdb").toStdString(), error);
         QVERIFY2(!error, error.message().c_str());
-        // A dictionary at a path of 4,033 bytes, the longest SQLite's own names would not take.
+        // A dictionary at a path of 4,033 bytes, longer than SQLite takes a file's name.
         const QByteArray file = "/good.mdb";
         QByteArray deep = QFile::encodeName(dir_.path());
         while (deep.size() + file.size() < 4033) {
@@ -209,9 +209,10 @@ private slots:
         QTest::newRow("--best, the dictionary in a folder named with bytes that are no UTF-8")
             << QStringList{"--dictionary", "@nu\\xff\\xfeX/good.mdb", "--best", "PRELISTAVATI"} << false << 0
             << "PRELISTAVATI\n" << "";
+        // Longer than SQLite's file layer takes a name: refused with a reason of its own.
         QTest::newRow("--best, the dictionary at a path of 4,033 bytes")
-            << QStringList{"--dictionary", QLatin1Char('@') + longPath_, "--best", "PRELISTAVATI"} << false << 0
-            << "PRELISTAVATI\n" << "";
+            << QStringList{"--dictionary", QLatin1Char('@') + longPath_, "--best", "PRELISTAVATI"} << false << 1
+            << "" << "putanja do datoteke je preduga.";
         QTest::newRow("--dictionary empty") << QStringList{"--dictionary", ""} << true << 2 << ""
                                             << "--dictionary trazi ime datoteke.\n\nUpotreba:";
         QTest::newRow("--dictionary twice")

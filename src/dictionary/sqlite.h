@@ -77,9 +77,6 @@ public:
     static Connection openReadOnly(const std::string &path);
     // The longest absolute path SQLite's file layer takes, in bytes.
     static std::size_t longestPath();
-    // Only for the old writer (writer_bridge.cpp), which goes: a new database in the file
-    // open at fd, written through a duplicate of it.
-    static Connection createOn(int fd);
 
     Connection(Connection &&other) noexcept;
     Connection &operator=(Connection &&other) noexcept;
