@@ -1,6 +1,7 @@
 #include "dictionary_writer.h"
 
 #include "schema.h"
+#include "schema_check.h"
 #include "sqlite.h"
 
 #include <QDir>
@@ -12,11 +13,11 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
+#include <ranges>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -26,9 +27,6 @@
 namespace kodrevina {
 
 namespace {
-
-// The column of tables 8 to 12 that marks a word the game may draw.
-constexpr char drawColumn[] = "Izvlaci";
 
 // The signals that end the program and that a handler may still clean up after.
 constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
@@ -72,67 +70,17 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Gives the complete new file the mode of the file it replaces (0644 for a new one) and,
-// as far as allowed, its owner and group, then flushes it to disk.
-std::optional<QString> finishFile(int fd, const struct stat *old)
-{
-    // The owner first: a change of owner clears the set-user-ID and set-group-ID bits.
-    // Only root may give a file away; anyone may give it a group they are in.
-    // Failing both, the file keeps the owner and group it was made with.
-    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0 && errno == EPERM
-        && ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
-    }
-    if (::fchmod(fd, old ? old->st_mode & 07777 : 0644) != 0)
-        return systemError(errno);
-    if (::fsync(fd) != 0)
-        return systemError(errno);
-    return std::nullopt;
-}
-
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Why tables are not as DictionaryWriter::Tables says, or nullopt.
-std::optional<QString> tablesProblem(const DictionaryWriter::Tables &tables)
-{
-    for (int n = 0; n <= DictionaryWriter::maxLength; ++n) {
-        const std::string &words = tables[std::size_t(n)];
-        if (words.empty())
-            continue;
-        if (n < DictionaryWriter::minLength || words.size() % std::size_t(n) != 0)
-            return QStringLiteral("tabela %1 ne sadrzi reci od %1 slova").arg(n);
-        if (!std::all_of(words.begin(), words.end(), isLetter))
-            return QStringLiteral("tabela %1 sadrzi nesto osim slova a-z i A-Z").arg(n);
-        for (std::size_t at = std::size_t(n); at < words.size(); at += std::size_t(n)) {
-            if (words.compare(at, std::size_t(n), words, at - std::size_t(n), std::size_t(n)) <= 0)
-                return QStringLiteral("tabela %1 nije poredjana ili sadrzi neku rec dvaput").arg(n);
-        }
-    }
-    return std::nullopt;
-}
-
-// The flag of each word of tables[n], 1 where drawable holds the word; nullptr: all 1.
-// Both tables are sorted, so one walk through them serves.
-std::optional<QString> drawFlags(const std::string &words, const std::string *drawable, int n, std::vector<char> *flags)
+// The words of a table of DictionaryWriter::Tables, n letters each, as a sorted range.
+auto wordsOf(std::string_view table, int n)
 {
     const std::size_t size = std::size_t(n);
-    flags->assign(words.size() / size, drawable ? 0 : 1);
-    if (!drawable)
-        return std::nullopt;
-    std::size_t word = 0;
-    for (std::size_t at = 0; at < drawable->size(); at += size) {
-        const std::string_view wanted = std::string_view(*drawable).substr(at, size);
-        while (word < flags->size() && std::string_view(words).substr(word * size, size) < wanted)
-            ++word;
-        if (word == flags->size() || std::string_view(words).substr(word * size, size) != wanted)
-            return QStringLiteral("rec za izvlacenje \"%1\" nije u tabeli %2")
-                .arg(QString::fromLatin1(wanted.data(), qsizetype(size)))
-                .arg(n);
-        (*flags)[word++] = 1;
-    }
-    return std::nullopt;
+    return std::views::iota(std::size_t(0), table.size() / size)
+        | std::views::transform([table, size](std::size_t i) { return table.substr(i * size, size); });
 }
 
 // Runs one statement, saying which one failed.
@@ -155,23 +103,17 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
     for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA locking_mode = EXCLUSIVE"})
         run(db, pragma);
     run(db, "BEGIN");
-    std::vector<char> flags;
     for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
         const std::string table = schema::quotedTable(n);
-        const std::string &words = tables[std::size_t(n)];
         const bool drawn = n >= DictionaryWriter::firstDrawLength;
-        if (!drawn) {
-            run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL)");
-        } else {
-            run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL, " + drawColumn + " INTEGER NOT NULL)");
-            if (auto problem = drawFlags(words, drawable ? &(*drawable)[std::size_t(n)] : nullptr, n, &flags))
-                throw sqlite::Error(0, problem->toStdString());
-        }
+        run(db, "CREATE TABLE " + table + (drawn ? " (Reci TEXT NOT NULL, " + std::string(schema::drawColumn) + " INTEGER NOT NULL)"
+                                                 : " (Reci TEXT NOT NULL)"));
         sqlite::Statement insert = db.prepare("INSERT INTO " + table + (drawn ? " VALUES (?, ?)" : " VALUES (?)"));
-        for (std::size_t at = 0, i = 0; at < words.size(); at += std::size_t(n), ++i) {
-            insert.bind(1, std::string_view(words).substr(at, std::size_t(n)));
+        const auto mayDraw = wordsOf(drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view(), n);
+        for (std::string_view word : wordsOf(tables[std::size_t(n)], n)) {
+            insert.bind(1, word);
             if (drawn)
-                insert.bind(2, std::int64_t(flags[i]));
+                insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, word)));
             insert.step();
             insert.reset();
         }
@@ -192,22 +134,18 @@ DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
 std::optional<QString> DictionaryWriter::write(const QString &path, const QStringList &words,
                                                const std::optional<QStringList> &drawable)
 {
-    // Each list sorted and each word once, n letters back to back per length.
     auto toTables = [](const QStringList &list, Tables *tables) -> std::optional<QString> {
-        std::array<std::vector<std::string>, maxLength + 1> byLength;
+        std::array<std::set<std::string>, maxLength + 1> byLength;
         for (const QString &word : list) {
             if (word.size() < minLength || word.size() > maxLength)
                 return QStringLiteral("rec \"%1\" nema od %2 do %3 znakova").arg(word).arg(minLength).arg(maxLength);
             const std::string bytes = word.toStdString();
-            if (!std::all_of(bytes.begin(), bytes.end(), isLetter))
+            if (!std::ranges::all_of(bytes, isLetter))
                 return QStringLiteral("rec \"%1\" sadrzi nesto osim slova a-z i A-Z").arg(word);
-            byLength[std::size_t(word.size())].push_back(bytes);
+            byLength[std::size_t(word.size())].insert(bytes);
         }
         for (int n = minLength; n <= maxLength; ++n) {
-            std::vector<std::string> &same = byLength[std::size_t(n)];
-            std::sort(same.begin(), same.end());
-            same.erase(std::unique(same.begin(), same.end()), same.end());
-            for (const std::string &word : same)
+            for (const std::string &word : byLength[std::size_t(n)])
                 (*tables)[std::size_t(n)] += word;
         }
         return std::nullopt;
@@ -226,64 +164,75 @@ std::optional<QString> DictionaryWriter::write(const QString &path, const QStrin
 std::optional<QString> DictionaryWriter::writeTables(const QString &path, const Tables &tables, const Tables *drawable,
                                                      QString *warning)
 {
-    if (auto problem = tablesProblem(tables))
-        return problem;
-    if (drawable) {
-        if (auto problem = tablesProblem(*drawable))
-            return problem;
-    }
     const QFileInfo target(path);
     const QString shownTarget = QDir::toNativeSeparators(target.absoluteFilePath());
     const QString shownFolder = QDir::toNativeSeparators(target.absolutePath());
     if (const auto problem = targetProblem(path))
         return QStringLiteral("%1 ne moze da se upise: %2").arg(shownTarget, *problem);
+    for (int n = firstDrawLength; drawable && n <= maxLength; ++n) {
+        const auto all = wordsOf(tables[std::size_t(n)], n);
+        for (std::string_view wanted : wordsOf((*drawable)[std::size_t(n)], n)) {
+            if (!std::ranges::binary_search(all, wanted))
+                return QStringLiteral("%1 ne moze da se upise: rec za izvlacenje \"%2\" nije u tabeli %3")
+                    .arg(shownTarget, QString::fromLatin1(wanted.data(), qsizetype(wanted.size())))
+                    .arg(n);
+        }
+    }
     const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
     const QByteArray folderPath = QFile::encodeName(target.absolutePath());
     struct stat old {};
     const bool replacing = ::lstat(targetPath.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     // A hidden name beside the target, made unique by mkostemp.
-    QByteArray temporary = folderPath + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
-    if (temporary.size() >= qsizetype(sizeof temporaryPath))
+    const QByteArray pattern = folderPath + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
+    if (pattern.size() >= qsizetype(sizeof temporaryPath))
         return QStringLiteral("u folder %1 ne moze da se pise: putanja je preduga").arg(shownFolder);
     int fd = -1;
     {
         const SignalsHeld held;
-        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        std::memcpy(temporaryPath, pattern.constData(), std::size_t(pattern.size()) + 1);
+        fd = ::mkostemp(temporaryPath, O_CLOEXEC);
         if (fd < 0)
             return QStringLiteral("u folder %1 ne moze da se pise: %2").arg(shownFolder, systemError(errno));
-        std::memcpy(temporaryPath, temporary.constData(), std::size_t(temporary.size()) + 1);
         temporaryArmed = 1;
     }
-    auto removeTemporaryFile = qScopeGuard([&] {
+    // Removes the temporary file unless it has been renamed over the target.
+    const auto cleanUp = qScopeGuard([fd] {
         const SignalsHeld held;
-        ::close(fd);
-        ::unlink(temporary.constData());
+        if (temporaryArmed)
+            ::unlink(temporaryPath);
         temporaryArmed = 0;
+        ::close(fd);
     });
 
     std::optional<QString> error;
     try {
-        sqlite::Connection db = sqlite::Connection::create(temporary.toStdString());
+        sqlite::Connection db = sqlite::Connection::create(temporaryPath);
         fillDatabase(db, tables, drawable);
     } catch (const sqlite::Error &failure) {
         error = QString::fromStdString(failure.what());
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("nema dovoljno memorije");
     }
-    // SQLite has closed the file; what it wrote is flushed through the descriptor held.
-    if (!error)
-        error = finishFile(fd, replacing ? &old : nullptr);
+    // SQLite has closed the file; it gets the mode of the file it replaces (0644 for a new
+    // one) and, as far as allowed, its owner and group, then what SQLite wrote is flushed
+    // through the descriptor held. The owner first: a change of owner clears the
+    // set-user-ID and set-group-ID bits. Only root may give a file away; anyone may give
+    // it a group they are in.
+    if (!error && replacing && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM
+        && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Failing both, the file keeps the owner and group it was made with.
+    }
+    if (!error && (::fchmod(fd, replacing ? old.st_mode & 07777 : 0644) != 0 || ::fsync(fd) != 0))
+        error = systemError(errno);
     if (error)
         return QStringLiteral("%1 ne moze da se upise: %2").arg(shownTarget, *error);
 
     {
         const SignalsHeld held;
-        if (::rename(temporary.constData(), targetPath.constData()) != 0)
+        if (::rename(temporaryPath, targetPath.constData()) != 0)
             return QStringLiteral("%1 ne moze da se zameni: %2").arg(shownTarget, systemError(errno));
         temporaryArmed = 0;
-        removeTemporaryFile.dismiss();
-        ::close(fd);
     }
     const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool flushed = folder >= 0 && ::fsync(folder) == 0;
@@ -319,8 +268,6 @@ std::optional<QString> DictionaryWriter::targetProblem(const QString &path)
 
 std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
 {
-    if (auto problem = targetProblem(path))
-        return problem;
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -333,17 +280,8 @@ std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
         // A view or a virtual table named by a length is not one the game plays, but only a
         // dictionary of some kind names its tables so.
-        std::string names;
-        for (int n = minLength; n <= maxLength; ++n)
-            names += (names.empty() ? "'" : ", '") + std::to_string(n) + '\'';
-        sqlite::Statement tables = db.prepare("SELECT name, type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_master"
-                                              " WHERE type IN ('table', 'view') AND name IN (" + names + ')');
-        while (tables.step()) {
-            if (tables.integer(1) == 0)
-                return std::nullopt;
-            sqlite::Statement columns = db.prepare("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = 'Reci' COLLATE NOCASE");
-            columns.bind(1, tables.text(0));
-            if (columns.step())
+        for (const dictionary::LengthTable &table : dictionary::lengthTables(db)) {
+            if (table.kind == dictionary::TableKind::view || table.kind == dictionary::TableKind::virtualTable || table.hasReci)
                 return std::nullopt;
         }
     } catch (const sqlite::Error &error) {

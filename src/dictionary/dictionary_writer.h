@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,16 +22,16 @@ namespace kodrevina {
 // replaces keeps its mode, and its owner and group as far as the writer may give them.
 class DictionaryWriter {
 public:
-    static constexpr int minLength = 2;
-    static constexpr int maxLength = 12;
+    static constexpr int minLength = schema::firstLength;
+    static constexpr int maxLength = schema::lastLength;
     // The tables the game draws from, which carry the column Izvlaci.
-    static constexpr int firstDrawLength = 8;
+    static constexpr int firstDrawLength = schema::firstDrawLength;
 
     // Words per table, indexed by length (entries below minLength stay 0).
     using Counts = std::array<int, maxLength + 1>;
 
-    // The words of each table, indexed by length n: n bytes each, back to back, sorted in
-    // byte order, each once. Compact, for lists of millions of words.
+    // The words of each table, indexed by length n: n letters a-z or A-Z each, back to
+    // back, sorted in byte order, each once. Compact, for lists of millions of words.
     using Tables = std::array<std::string, maxLength + 1>;
 
     // The words of each table of tables.
@@ -43,11 +45,11 @@ public:
     // targetProblem).
     static std::optional<QString> write(const QString &path, const QStringList &words,
                                         const std::optional<QStringList> &drawable = std::nullopt);
-    // The same for words already in tables; a table that is not as Tables says is an error.
-    // drawable: tables firstDrawLength to maxLength of the words that may be drawn, each a
-    // part of the same table of tables (the others are passed over); nullptr: all. When the
-    // new file is in place but its folder could not be flushed to disk, returns no error
-    // and says so in *warning.
+    // The same for words already in tables, each table as Tables says. drawable: tables
+    // firstDrawLength to maxLength of the words that may be drawn, each a part of the same
+    // table of tables (the others are passed over); nullptr: all. When the new file is in
+    // place but its folder could not be flushed to disk, returns no error and says so in
+    // *warning.
     static std::optional<QString> writeTables(const QString &path, const Tables &tables, const Tables *drawable = nullptr,
                                               QString *warning = nullptr);
 
@@ -56,9 +58,10 @@ public:
     // a regular file or nothing.
     static std::optional<QString> targetProblem(const QString &path);
 
-    // Why the regular file at path is not a dictionary of the game's shape: an SQLite
-    // database with at least one table named by a word length (2 to 12) that has a
-    // column Reci, or a view named so. nullopt when it is one. The file is only read.
+    // Why the regular file at path (targetProblem found none) is not a dictionary of the
+    // game's shape: an SQLite database with at least one table named by a word length
+    // (2 to 12) that has a column Reci, or a view named so. nullopt when it is one. The
+    // file is only read.
     static std::optional<QString> shapeProblem(const QString &path);
 
     // From now on, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ (each unless
