@@ -47,23 +47,16 @@ void removeTemporary(int signalNumber)
 
 // Holds the handled signals back while the temporary file comes and goes, so that none
 // falls between the file and the handler's knowing of it.
-class SignalsHeld {
-public:
-    SignalsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signalNumber : handledSignals)
-            sigaddset(&held, signalNumber);
-        pthread_sigmask(SIG_BLOCK, &held, &previous_);
-    }
-    SignalsHeld(const SignalsHeld &) = delete;
-    SignalsHeld &operator=(const SignalsHeld &) = delete;
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-
-private:
-    sigset_t previous_;
-};
+[[nodiscard]] auto holdSignals()
+{
+    sigset_t held;
+    sigset_t previous;
+    sigemptyset(&held);
+    for (int signalNumber : handledSignals)
+        sigaddset(&held, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    return qScopeGuard([previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
+}
 
 QString systemError(int error)
 {
@@ -189,7 +182,7 @@ std::optional<QString> DictionaryWriter::writeTables(const QString &path, const 
         return QStringLiteral("u folder %1 ne moze da se pise: putanja je preduga").arg(shownFolder);
     int fd = -1;
     {
-        const SignalsHeld held;
+        const auto held = holdSignals();
         std::memcpy(temporaryPath, pattern.constData(), std::size_t(pattern.size()) + 1);
         fd = ::mkostemp(temporaryPath, O_CLOEXEC);
         if (fd < 0)
@@ -198,7 +191,7 @@ std::optional<QString> DictionaryWriter::writeTables(const QString &path, const 
     }
     // Removes the temporary file unless it has been renamed over the target.
     const auto cleanUp = qScopeGuard([fd] {
-        const SignalsHeld held;
+        const auto held = holdSignals();
         if (temporaryArmed)
             ::unlink(temporaryPath);
         temporaryArmed = 0;
@@ -229,7 +222,7 @@ std::optional<QString> DictionaryWriter::writeTables(const QString &path, const 
         return QStringLiteral("%1 ne moze da se upise: %2").arg(shownTarget, *error);
 
     {
-        const SignalsHeld held;
+        const auto held = holdSignals();
         if (::rename(temporaryPath, targetPath.constData()) != 0)
             return QStringLiteral("%1 ne moze da se zameni: %2").arg(shownTarget, systemError(errno));
         temporaryArmed = 0;
