@@ -133,7 +133,7 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
 
 } // namespace
 
-std::unique_ptr<Dictionary> Dictionary::open(const std::string &path)
+std::unique_ptr<Dictionary> Dictionary::open(const std::string &path, std::function<void()> whenRead)
 {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
@@ -141,7 +141,18 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string &path)
         absolute = path;
     std::unique_ptr<Dictionary> dictionary(new Dictionary(absolute.lexically_normal().native()));
     Dictionary *self = dictionary.get();
-    const auto read = [self] { return readFile(self->path_, self->stopping_); };
+    const auto read = [self, whenRead = std::move(whenRead)] {
+        // whenRead runs as the read ends, whether it returns or throws.
+        struct Done {
+            const std::function<void()> &call;
+            ~Done()
+            {
+                if (call)
+                    call();
+            }
+        } done{whenRead};
+        return readFile(self->path_, self->stopping_);
+    };
     try {
         dictionary->tables_ = std::async(std::launch::async, read).share();
     } catch (const std::system_error &) {
