@@ -59,7 +59,6 @@ WordSourceError failure(const sqlite::Error &error, const std::string &path, int
         if (table == 0)
             return WordSourceError(Reason::unreadable, path, 0, error.what());
         break;
-    case Cause::notDatabase:
     case Cause::other:
         break;
     }
@@ -164,7 +163,7 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
     int reading = 0; // the table being read, once the schema is
     try {
         sqlite::Connection db = sqlite::Connection::openReadOnly(path);
-        db.stopWhen(&stopping);
+        db.stopWhen(stopping);
         // One snapshot of the file: what another program commits meanwhile is not mixed in.
         db.exec("BEGIN");
         const auto shape = checkSchema(db, path);
