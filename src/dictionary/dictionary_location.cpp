@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSet>
 #include <QStringList>
 
 #include <cerrno>
@@ -137,12 +136,9 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
     candidates << cleaned(folder + "../" + installedDictionary);
     // A folder may be named twice ($XDG_DATA_HOME among $XDG_DATA_DIRS, say): looked in once.
     QByteArrayList places;
-    QSet<QByteArray> seen;
     for (const QByteArray &candidate : std::as_const(candidates)) {
-        if (!seen.contains(candidate)) {
-            seen.insert(candidate);
+        if (!places.contains(candidate))
             places << candidate;
-        }
     }
     return places;
 }
