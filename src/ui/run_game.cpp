@@ -38,13 +38,12 @@ private:
 
 int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
          std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void(Form1 &)> &beforeDrawing,
-         const std::optional<RoundDate> &roundOfTheDay, std::function<void()> onFirstStart)
+         const std::optional<RoundDate> &roundOfTheDay)
 {
     std::optional<WordSourceError> failure;
     {
         Form1 form(std::move(words), std::move(random));
         startupProbe::mark("window built");
-        form.whenPlayStarts(std::move(onFirstStart));
         if (roundOfTheDay)
             form.playRoundOfTheDay(*roundOfTheDay);
         try {
@@ -73,8 +72,7 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
 } // namespace
 
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing,
-            const std::optional<RoundDate> &roundOfTheDay, std::function<void()> onFirstStart)
+            std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing)
 {
     return play(
         std::move(words), std::move(random), std::move(makeSolver),
@@ -82,7 +80,7 @@ int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> ran
             if (beforeShowing)
                 beforeShowing();
         },
-        roundOfTheDay, std::move(onFirstStart));
+        {});
 }
 
 int runGame(const QByteArray &chosenDictionary, const std::optional<RoundDate> &roundOfTheDay)
@@ -113,7 +111,7 @@ int runGame(const QByteArray &chosenDictionary, const std::optional<RoundDate> &
             dictionary.waitOpened();
             startupProbe::mark("dictionary opened");
         },
-        roundOfTheDay, {});
+        roundOfTheDay);
 }
 
 } // namespace kodrevina
