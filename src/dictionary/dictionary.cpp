@@ -1,6 +1,5 @@
 #include "dictionary.h"
 
-#include "schema_check.h"
 #include "solver.h"
 #include "sqlite.h"
 
@@ -60,11 +59,77 @@ WordSourceError failure(const sqlite::Error &error, const std::string &path, int
         if (table == 0)
             return WordSourceError(Reason::unreadable, path, 0, error.what());
         break;
-    case Cause::notDatabase:
     case Cause::other:
         break;
     }
     return WordSourceError(table == 0 ? Reason::notDictionary : Reason::tableUnreadable, path, table, error.what());
+}
+
+// The length a table's name gives, or 0 when the name is not one of 2 to 12 as the program
+// writes them.
+int lengthNamed(std::string_view name)
+{
+    for (int n = schema::firstLength; n <= schema::lastLength; ++n) {
+        if (name == std::to_string(n))
+            return n;
+    }
+    return 0;
+}
+
+// The game's checks of the schema: some table is named by a length, every one is a stored
+// table with a column Reci, the tables 8 to 12 are there, and a draw column among them is
+// declared an integer. Returns, by length, whether the table is there and, for 8 to 12,
+// whether its draw column says which words to draw.
+struct TableShape {
+    bool present = false;
+    bool marked = false;
+};
+std::array<TableShape, schema::lastLength + 1> checkSchema(sqlite::Connection &db, const std::string &path)
+{
+    enum class Kind { none, table, view, virtualTable };
+    std::array<Kind, schema::lastLength + 1> kinds{};
+    sqlite::Statement entries = db.prepare("SELECT name, type = 'view', sql LIKE 'CREATE VIRTUAL TABLE%' FROM sqlite_master"
+                                           " WHERE type IN ('table', 'view')");
+    while (entries.step()) {
+        if (const int n = lengthNamed(entries.text(0)))
+            kinds[static_cast<std::size_t>(n)] = entries.integer(1) ? Kind::view
+                                                : entries.integer(2) ? Kind::virtualTable
+                                                                     : Kind::table;
+    }
+    // An empty file is an empty database to SQLite, and so is one whose schema holds no table
+    // of the game's: neither is a dictionary.
+    if (std::all_of(kinds.begin(), kinds.end(), [](Kind kind) { return kind == Kind::none; }))
+        throw WordSourceError(Reason::notDictionary, path);
+    std::array<TableShape, schema::lastLength + 1> shape;
+    for (int n = schema::firstLength; n <= schema::lastLength; ++n) {
+        switch (kinds[static_cast<std::size_t>(n)]) {
+        case Kind::none:
+            if (n >= schema::firstDrawLength)
+                throw WordSourceError(Reason::noTable, path, n);
+            continue;
+        case Kind::view:
+            throw WordSourceError(Reason::notRealTable, path, n);
+        case Kind::virtualTable:
+            throw WordSourceError(Reason::virtualTable, path, n);
+        case Kind::table:
+            break;
+        }
+        // table_xinfo, unlike table_info, lists generated columns too. A declared type naming
+        // INT is SQLite's first rule of integer affinity.
+        sqlite::Statement columns = db.prepare("SELECT max(name = 'Reci' COLLATE NOCASE), max(name = ?2 COLLATE NOCASE),"
+                                               " max(name = ?2 COLLATE NOCASE AND type LIKE '%INT%')"
+                                               " FROM pragma_table_xinfo(?1)");
+        columns.bind(1, std::to_string(n));
+        columns.bind(2, schema::drawColumn);
+        columns.step();
+        const bool drawColumn = n >= schema::firstDrawLength && columns.integer(1) != 0;
+        if (columns.integer(0) == 0)
+            throw WordSourceError(Reason::noReciColumn, path, n);
+        if (drawColumn && columns.integer(2) == 0)
+            throw WordSourceError(Reason::drawColumnNotInteger, path, n);
+        shape[static_cast<std::size_t>(n)] = {true, drawColumn};
+    }
+    return shape;
 }
 
 dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &path, int length, bool marked)
@@ -98,20 +163,18 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
     int reading = 0; // the table being read, once the schema is
     try {
         sqlite::Connection db = sqlite::Connection::openReadOnly(path);
-        db.stopWhen(&stopping);
+        db.stopWhen(stopping);
         // One snapshot of the file: what another program commits meanwhile is not mixed in.
         db.exec("BEGIN");
-        const dictionary::LengthTables shape = dictionary::checkForGame(db, path);
+        const auto shape = checkSchema(db, path);
         // SQLite reads a last page cut short as if the rest were zeros.
         const std::int64_t size = db.fileSize();
         if (sqlite::Statement page = db.prepare("PRAGMA page_size"); page.step() && page.integer(0) > 0 && size > 0
                                                                       && size % page.integer(0) != 0)
             throw WordSourceError(Reason::truncated, path);
         for (reading = schema::firstLength; reading <= schema::lastLength; ++reading) {
-            const dictionary::LengthTable &table = shape[static_cast<std::size_t>(reading)];
-            const bool marked = reading >= schema::firstDrawLength && table.draw == dictionary::DrawColumn::integer;
-            if (table.kind == dictionary::TableKind::table)
-                tables[static_cast<std::size_t>(reading)] = readTable(db, path, reading, marked);
+            if (const TableShape table = shape[static_cast<std::size_t>(reading)]; table.present)
+                tables[static_cast<std::size_t>(reading)] = readTable(db, path, reading, table.marked);
         }
         reading = 0;
         db.exec("COMMIT");
@@ -133,7 +196,7 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
 
 } // namespace
 
-std::unique_ptr<Dictionary> Dictionary::open(const std::string &path)
+std::unique_ptr<Dictionary> Dictionary::open(const std::string &path, std::function<void()> whenRead)
 {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
@@ -141,7 +204,18 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string &path)
         absolute = path;
     std::unique_ptr<Dictionary> dictionary(new Dictionary(absolute.lexically_normal().native()));
     Dictionary *self = dictionary.get();
-    const auto read = [self] { return readFile(self->path_, self->stopping_); };
+    const auto read = [self, whenRead = std::move(whenRead)] {
+        // whenRead runs as the read ends, whether it returns or throws.
+        struct Done {
+            const std::function<void()> &call;
+            ~Done()
+            {
+                if (call)
+                    call();
+            }
+        } done{whenRead};
+        return readFile(self->path_, self->stopping_);
+    };
     try {
         dictionary->tables_ = std::async(std::launch::async, read).share();
     } catch (const std::system_error &) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -28,8 +29,9 @@ public:
     static constexpr int lastDrawLength = schema::lastLength;
 
     // path: bytes, as the file system spells them. Throws nothing: what is wrong with the
-    // file is thrown by waitOpened() and by every member after it.
-    static std::unique_ptr<Dictionary> open(const std::string &path);
+    // file is thrown by waitOpened() and by every member after it. whenRead, when given, runs
+    // on the reading thread once the read ends, the words in or not.
+    static std::unique_ptr<Dictionary> open(const std::string &path, std::function<void()> whenRead = {});
     // Stops the reading where it is and waits for the thread to end.
     ~Dictionary() override;
 

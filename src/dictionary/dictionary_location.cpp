@@ -2,11 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSet>
 #include <QStringList>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -70,22 +68,15 @@ QByteArray findChosen(const QByteArray &chosen)
     return chosen;
 }
 
-// An environment variable's bytes, as the system holds them: Qt's own functions would make
-// text of them, and lose the bytes of a folder's name that are not UTF-8.
-QByteArray environment(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? QByteArray(value) : QByteArray();
-}
-
 // The XDG base directory rules: $XDG_DATA_HOME, by default ~/.local/share, and the entries
 // of $XDG_DATA_DIRS, by default /usr/local/share and /usr/share. A relative path in either
-// is not a valid entry and is passed over.
+// is not a valid entry and is passed over. The environment is taken as bytes (qgetenv, not
+// qEnvironmentVariable): a folder's name need not be valid UTF-8.
 QByteArray userDataFolder()
 {
-    if (const QByteArray data = environment("XDG_DATA_HOME"); data.startsWith('/'))
+    if (const QByteArray data = qgetenv("XDG_DATA_HOME"); data.startsWith('/'))
         return data;
-    QByteArray home = environment("HOME");
+    QByteArray home = qgetenv("HOME");
     if (!home.startsWith('/')) {
         const struct passwd *user = ::getpwuid(::getuid());
         home = user && user->pw_dir ? QByteArray(user->pw_dir) : QByteArray();
@@ -98,7 +89,7 @@ QByteArray userDataFolder()
 QByteArrayList systemDataFolders()
 {
     QByteArrayList folders;
-    for (const QByteArray &entry : environment("XDG_DATA_DIRS").split(':')) {
+    for (const QByteArray &entry : qgetenv("XDG_DATA_DIRS").split(':')) {
         if (entry.startsWith('/'))
             folders << entry;
     }
@@ -137,12 +128,9 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
     candidates << cleaned(folder + "../" + installedDictionary);
     // A folder may be named twice ($XDG_DATA_HOME among $XDG_DATA_DIRS, say): looked in once.
     QByteArrayList places;
-    QSet<QByteArray> seen;
     for (const QByteArray &candidate : std::as_const(candidates)) {
-        if (!seen.contains(candidate)) {
-            seen.insert(candidate);
+        if (!places.contains(candidate))
             places << candidate;
-        }
     }
     return places;
 }

@@ -3,9 +3,8 @@
 #include "schema.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <numeric>
+#include <functional>
 #include <vector>
 
 namespace kodrevina::dictionary {
@@ -26,26 +25,22 @@ int compareUpperCased(const char *a, const char *b, std::size_t width)
     return 0;
 }
 
-// Sorts the records of width bytes in buffer by their bytes (memcmp, which is SQLite's
-// BINARY order) and keeps each once. A buffer already so is only checked.
+// Sorts the records of width bytes in buffer by their bytes (as memcmp does, which is
+// SQLite's BINARY order) and keeps each once. A buffer already so is only checked.
 void sortDistinct(std::string &buffer, std::size_t width)
 {
-    const auto at = [&](std::size_t i) { return buffer.data() + i * width; };
-    const std::size_t records = buffer.size() / width;
-    bool done = true;
-    for (std::size_t i = 1; i < records && done; ++i)
-        done = std::memcmp(at(i - 1), at(i), width) < 0;
-    if (done)
+    std::vector<std::string_view> records;
+    records.reserve(buffer.size() / width);
+    for (std::size_t at = 0; at < buffer.size(); at += width)
+        records.emplace_back(buffer.data() + at, width);
+    if (std::adjacent_find(records.begin(), records.end(), std::greater_equal<>()) == records.end())
         return;
-    std::vector<std::size_t> order(records);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return std::memcmp(at(a), at(b), width) < 0; });
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
     std::string sorted;
-    sorted.reserve(buffer.size());
-    for (const std::size_t i : order) {
-        if (sorted.empty() || std::memcmp(sorted.data() + sorted.size() - width, at(i), width) != 0)
-            sorted.append(at(i), width);
-    }
+    sorted.reserve(records.size() * width);
+    for (const std::string_view record : records)
+        sorted += record;
     buffer = std::move(sorted);
 }
 

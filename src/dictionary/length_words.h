@@ -15,7 +15,6 @@ public:
 
     LengthWords() = default;
 
-    int length() const { return length_; }
     // The distinct words to draw, in SQLite's BINARY order of the stored text.
     std::size_t count() const { return length_ == 0 ? 0 : draw_.size() / static_cast<std::size_t>(length_); }
     // The word at k < count(), exactly as stored; valid as long as this object.
@@ -36,8 +35,6 @@ public:
                 take(std::string_view(*buffer).substr(at, width));
         }
     }
-    // Bytes held by the buffers (their capacity).
-    std::size_t bytesHeld() const { return draw_.capacity() + upper_.capacity(); }
 
 private:
     int length_ = 0;

@@ -9,12 +9,10 @@ namespace kodrevina::sqlite {
 
 namespace {
 
-std::string messageOf(sqlite3 *db, int code)
+[[noreturn]] void fail(sqlite3 *db, int code)
 {
     // The connection's message tells more than the code's, when it is about this code.
-    if (db && sqlite3_extended_errcode(db) == code)
-        return sqlite3_errmsg(db);
-    return sqlite3_errstr(code);
+    throw Error(code, db && sqlite3_extended_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
 int onProgress(void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0; }
@@ -43,10 +41,6 @@ Error::Cause Error::cause() const
     case SQLITE_IOERR:
     case SQLITE_PERM:
         return Cause::cannotOpen;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-        return Cause::notDatabase;
     default:
         return Cause::other;
     }
@@ -57,32 +51,20 @@ Statement::Statement(Statement &&other) noexcept
 {
 }
 
-Statement &Statement::operator=(Statement &&other) noexcept
-{
-    if (this != &other) {
-        sqlite3_finalize(statement_);
-        db_ = other.db_;
-        statement_ = std::exchange(other.statement_, nullptr);
-    }
-    return *this;
-}
-
 Statement::~Statement() { sqlite3_finalize(statement_); }
-
-void Statement::fail(int code) const { throw Error(code, messageOf(db_, code)); }
 
 void Statement::bind(int index, std::string_view text)
 {
     const int code = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (code != SQLITE_OK)
-        fail(code);
+        fail(db_, code);
 }
 
 void Statement::bind(int index, std::int64_t value)
 {
     const int code = sqlite3_bind_int64(statement_, index, value);
     if (code != SQLITE_OK)
-        fail(code);
+        fail(db_, code);
 }
 
 bool Statement::step()
@@ -92,7 +74,7 @@ bool Statement::step()
         return true;
     if (code == SQLITE_DONE)
         return false;
-    fail(sqlite3_extended_errcode(db_));
+    fail(db_, sqlite3_extended_errcode(db_));
 }
 
 void Statement::reset()
@@ -134,7 +116,7 @@ Connection Connection::opened(const std::string &name, int flags)
     // The connection is closed again on failure, as SQLite asks, once it has told why.
     Connection connection(db);
     if (code != SQLITE_OK)
-        connection.fail(code);
+        fail(db, code);
     return connection;
 }
 
@@ -149,22 +131,7 @@ std::size_t Connection::longestPath()
     return vfs ? static_cast<std::size_t>(vfs->mxPathname) : 0;
 }
 
-Connection::Connection(Connection &&other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), stop_(other.stop_)
-{
-    if (stop_)
-        sqlite3_progress_handler(db_, 1000, onProgress, const_cast<std::atomic<bool> *>(stop_));
-}
-
-Connection &Connection::operator=(Connection &&other) noexcept
-{
-    if (this != &other) {
-        sqlite3_close_v2(db_);
-        db_ = std::exchange(other.db_, nullptr);
-        stop_ = other.stop_;
-    }
-    return *this;
-}
+Connection::Connection(Connection &&other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
 Connection::~Connection()
 {
@@ -172,13 +139,11 @@ Connection::~Connection()
     sqlite3_close_v2(db_);
 }
 
-void Connection::fail(int code) const { throw Error(code, messageOf(db_, code)); }
-
 void Connection::exec(const std::string &sql)
 {
     const int code = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
-        fail(sqlite3_extended_errcode(db_));
+        fail(db_, sqlite3_extended_errcode(db_));
 }
 
 Statement Connection::prepare(std::string_view sql)
@@ -186,7 +151,7 @@ Statement Connection::prepare(std::string_view sql)
     sqlite3_stmt *statement = nullptr;
     const int code = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
     if (code != SQLITE_OK)
-        fail(sqlite3_extended_errcode(db_));
+        fail(db_, sqlite3_extended_errcode(db_));
     if (!statement)
         throw Error(SQLITE_MISUSE, "no statement in \"" + std::string(sql) + "\"");
     return Statement(db_, statement);
@@ -196,7 +161,7 @@ void Connection::flushCache()
 {
     const int code = sqlite3_db_cacheflush(db_);
     if (code != SQLITE_OK)
-        fail(code);
+        fail(db_, code);
 }
 
 std::int64_t Connection::fileSize()
@@ -209,11 +174,10 @@ std::int64_t Connection::fileSize()
     return size;
 }
 
-void Connection::stopWhen(const std::atomic<bool> *flag)
+void Connection::stopWhen(const std::atomic<bool> &flag)
 {
-    stop_ = flag;
     // SQLite asks the handler every thousand steps of its virtual machine.
-    sqlite3_progress_handler(db_, flag ? 1000 : 0, flag ? onProgress : nullptr, const_cast<std::atomic<bool> *>(flag));
+    sqlite3_progress_handler(db_, 1000, onProgress, const_cast<std::atomic<bool> *>(&flag));
 }
 
 } // namespace kodrevina::sqlite

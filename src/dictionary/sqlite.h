@@ -24,8 +24,7 @@ public:
         hotJournal,    // a rollback journal to play back first, which a reader may not
         walRecovery,   // a write-ahead log to recover first, which a reader may not
         cannotOpen,    // the file cannot be opened or read
-        notDatabase,   // no database, or a damaged one
-        other,
+        other,         // no database, a damaged one, or anything else
     };
 
     Error(int code, const std::string &message) : std::runtime_error(message), code_(code) {}
@@ -43,7 +42,6 @@ enum class Type { integer, real, text, blob, null };
 class Statement {
 public:
     Statement(Statement &&other) noexcept;
-    Statement &operator=(Statement &&other) noexcept;
     ~Statement();
 
     // Parameters count from 1. The text is copied.
@@ -63,7 +61,6 @@ public:
 private:
     friend class Connection;
     Statement(sqlite3 *db, sqlite3_stmt *statement) : db_(db), statement_(statement) {}
-    [[noreturn]] void fail(int code) const;
 
     sqlite3 *db_ = nullptr;
     sqlite3_stmt *statement_ = nullptr;
@@ -79,7 +76,6 @@ public:
     static std::size_t longestPath();
 
     Connection(Connection &&other) noexcept;
-    Connection &operator=(Connection &&other) noexcept;
     ~Connection();
 
     // Runs statements that return no rows the caller wants.
@@ -91,16 +87,14 @@ public:
     std::int64_t fileSize();
 
     // From now on a query running on this connection stops (Error with SQLITE_INTERRUPT) soon
-    // after *flag becomes true; nullptr lets queries run to their end.
-    void stopWhen(const std::atomic<bool> *flag);
+    // after flag becomes true.
+    void stopWhen(const std::atomic<bool> &flag);
 
 private:
     explicit Connection(sqlite3 *db) : db_(db) {}
     static Connection opened(const std::string &name, int flags);
-    [[noreturn]] void fail(int code) const;
 
     sqlite3 *db_ = nullptr;
-    const std::atomic<bool> *stop_ = nullptr;
 };
 
 } // namespace kodrevina::sqlite

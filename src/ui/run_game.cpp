@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
-#include <QTimer>
 
 #include <optional>
 
@@ -39,13 +38,12 @@ private:
 
 int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
          std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void(Form1 &)> &beforeDrawing,
-         const std::optional<RoundDate> &roundOfTheDay, std::function<void()> onFirstStart)
+         const std::optional<RoundDate> &roundOfTheDay)
 {
     std::optional<WordSourceError> failure;
     {
         Form1 form(std::move(words), std::move(random));
         startupProbe::mark("window built");
-        form.whenPlayStarts(std::move(onFirstStart));
         if (roundOfTheDay)
             form.playRoundOfTheDay(*roundOfTheDay);
         try {
@@ -71,28 +69,10 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
     return 1;
 }
 
-// Lets the window show and paint while the dictionary is still being read, taking no input,
-// until the words are in.
-void waitShowing(Form1 &form, const Dictionary &dictionary)
-{
-    if (dictionary.isRead())
-        return;
-    form.show();
-    QEventLoop waiting;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
-        if (dictionary.isRead())
-            waiting.quit();
-    });
-    poll.start(2);
-    waiting.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 } // namespace
 
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing,
-            const std::optional<RoundDate> &roundOfTheDay, std::function<void()> onFirstStart)
+            std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing)
 {
     return play(
         std::move(words), std::move(random), std::move(makeSolver),
@@ -100,14 +80,19 @@ int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> ran
             if (beforeShowing)
                 beforeShowing();
         },
-        roundOfTheDay, std::move(onFirstStart));
+        {});
 }
 
 int runGame(const QByteArray &chosenDictionary, const std::optional<RoundDate> &roundOfTheDay)
 {
+    // Declared before the dictionary, so that it outlives the reading thread that quits it
+    // once the read ends (the words in, or a failure).
+    QEventLoop waiting;
     std::unique_ptr<Dictionary> words;
     try {
-        words = Dictionary::open(findDictionary(programFolder(), chosenDictionary).toStdString());
+        words = Dictionary::open(findDictionary(programFolder(), chosenDictionary).toStdString(), [&waiting] {
+            QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        });
     } catch (const WordSourceError &error) {
         Form1::reportFailure(error);
         return 1;
@@ -116,12 +101,17 @@ int runGame(const QByteArray &chosenDictionary, const std::optional<RoundDate> &
     return play(
         std::move(words), std::make_unique<ClockRandom>(ClockRandom::seededFromClock()),
         [&dictionary] { return dictionary.makeSolver(); },
-        [&dictionary](Form1 &form) {
-            waitShowing(form, dictionary);
+        [&dictionary, &waiting](Form1 &form) {
+            // The window shows and paints meanwhile, taking no input. A read that ends before
+            // the loop runs has queued its quit, which the loop takes first.
+            if (!dictionary.isRead()) {
+                form.show();
+                waiting.exec(QEventLoop::ExcludeUserInputEvents);
+            }
             dictionary.waitOpened();
             startupProbe::mark("dictionary opened");
         },
-        roundOfTheDay, {});
+        roundOfTheDay);
 }
 
 } // namespace kodrevina
