@@ -1,7 +1,6 @@
 #include "dictionary_writer.h"
 
 #include "schema.h"
-#include "schema_check.h"
 #include "sqlite.h"
 
 #include <QDir>
@@ -273,8 +272,17 @@ std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
         // A view or a virtual table named by a length is not one the game plays, but only a
         // dictionary of some kind names its tables so.
-        for (const dictionary::LengthTable &table : dictionary::lengthTables(db)) {
-            if (table.kind == dictionary::TableKind::view || table.kind == dictionary::TableKind::virtualTable || table.hasReci)
+        std::string names;
+        for (int n = minLength; n <= maxLength; ++n)
+            names += (names.empty() ? "'" : ", '") + std::to_string(n) + '\'';
+        sqlite::Statement tables = db.prepare("SELECT name, type = 'table' AND sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_master"
+                                              " WHERE type IN ('table', 'view') AND name IN (" + names + ')');
+        while (tables.step()) {
+            if (tables.integer(1) == 0)
+                return std::nullopt;
+            sqlite::Statement columns = db.prepare("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = 'Reci' COLLATE NOCASE");
+            columns.bind(1, tables.text(0));
+            if (columns.step())
                 return std::nullopt;
         }
     } catch (const sqlite::Error &error) {

@@ -172,8 +172,6 @@ void Form1::lblNova_Click()
 
 void Form1::lblStartStop_Click()
 {
-    if (onFirstStart_ && game_->phase() == kodrevina::Phase::drawn)
-        std::exchange(onFirstStart_, {})();
     play([this] { game_->startStop(); });
 }
 

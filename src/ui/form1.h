@@ -50,9 +50,6 @@ public:
     // responsive: once the first round is over, or when the player first asks. A player who
     // asks before it is ready sees the words once they are.
     using SolverMaker = std::function<std::shared_ptr<const kodrevina::Solver>()>;
-    // Runs action once, when the player first starts revealing a game's letters: before
-    // then no word can be looked up.
-    void whenPlayStarts(std::function<void()> action) { onFirstStart_ = std::move(action); }
     void prepareSolver(SolverMaker makeSolver);
     // The same from the words themselves, read and made at once.
     using WordsReader = std::function<std::vector<std::string>()>;
@@ -117,7 +114,6 @@ private:
     };
     void bestWordsReady(const Prepared &prepared);
     SolverMaker makeSolver_;
-    std::function<void()> onFirstStart_;
     std::thread preparing_;
     Prepared prepared_;
 
