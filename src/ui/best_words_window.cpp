@@ -172,9 +172,12 @@ void BestWordsWindow::fitWidth()
 {
     // Wide enough for every column, whichever font the system gave; never narrower than the
     // window's own width, and never beyond the screen.
+    // What each column's texts need, not its section's size: the last section stretches
+    // with the window.
+    const QAbstractItemView &view = *list_;
     int columns = 0;
     for (int column = wordColumn; column <= markColumn; ++column)
-        columns += list_->horizontalHeader()->sectionSize(column);
+        columns += std::max(view.sizeHintForColumn(column), list_->horizontalHeader()->sectionSizeHint(column));
     const int frame = list_->frameWidth() * 2 + list_->verticalScrollBar()->sizeHint().width();
     const QMargins margins = layout()->contentsMargins();
     int wanted = columns + frame + margins.left() + margins.right();
