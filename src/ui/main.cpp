@@ -6,7 +6,6 @@
 #include "run_game.h"
 #include "serbian.h"
 #include "startup_probe.h"
-#include "window_icon.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -79,7 +78,6 @@ int main(int argc, char *argv[])
 
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
-    QGuiApplication::setWindowIcon(kodrevina::windowIcon());
 
     return kodrevina::runGame(chosenDictionary, roundOfTheDay(parser, options).date);
 }

@@ -4,6 +4,7 @@
 #include "dictionary_location.h"
 #include "form1.h"
 #include "startup_probe.h"
+#include "window_icon.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -44,6 +45,7 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
     {
         Form1 form(std::move(words), std::move(random));
         startupProbe::mark("window built");
+        setWindowIconAfterFirstFrame(&form);
         if (roundOfTheDay)
             form.playRoundOfTheDay(*roundOfTheDay);
         try {
