@@ -218,7 +218,7 @@ private slots:
         QTest::newRow("--dictionary twice")
             << QStringList{"--dictionary", "@good.mdb", "--dictionary", "@bad.mdb"} << true << 2 << ""
             << "--dictionary je zadat vise puta.\n\nUpotreba:";
-        QTest::newRow("--help-all") << QStringList{"--help-all"} << false << 0 << "--platform <platformName" << "";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << false << 0 << "--platform <PRIKLJUCAK[:OPCIJE]>" << "";
         QTest::newRow("Qt's own option, then a mistake") << QStringList{"-reverse", "--bogus"} << false << 2 << ""
                                                          << "Nepoznata opcija 'bogus'.\n\nUpotreba:";
         // The letters' mistake, then the usage.
@@ -293,6 +293,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("said"); // a text Qt gives, in Serbian
         QTest::newRow("--help") << QStringList{"--help"} << "Prikazuje pomoc za opcije komandne linije.";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << "Oznaka X11 vizuala koji se koristi.";
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << "Nepoznata opcija 'bogus'.";
         QTest::newRow("two unknown options") << QStringList{"--bogus", "-x"} << "Nepoznate opcije: bogus, x.";
         QTest::newRow("a value missing") << QStringList{"--dictionary"} << "Nedostaje vrednost posle '--dictionary'.";
@@ -309,7 +310,8 @@ private slots:
                      && all.contains(QLatin1String("Opcije:")),
                  qPrintable(all));
         for (const char *english : {"Usage", "Options", "options", "Displays", "Unknown", "Missing", "Unexpected",
-                                    "help on", "version information"})
+                                    "help on", "version information", "Activates", "<value>",
+                                    "<path>", "XDG_RUNTIME_DIR"})
             QVERIFY2(!all.contains(QLatin1String(english)), english);
     }
 

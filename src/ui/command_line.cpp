@@ -9,13 +9,41 @@ namespace kodrevina::commandLine {
 
 namespace {
 
-// Qt's options, as QGuiApplication, QApplication and the X11 platform read them: those
-// that take a value, then those that do not.
-const char *const qtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                          "qwindowgeometry", "geometry", "qwindowicon", "icon",
-                                          "qwindowtitle", "title", "session", "style", "stylesheet",
-                                          "qmljsdebugger", "display", "name", "visual"};
-const char *const qtFlags[] = {"reverse", "nograb", "dograb", "widgetcount", "testability", "sync"};
+// Qt's options, as QGuiApplication, QApplication and the X11 platform read them, with the
+// value they take (none for a flag): the window's application takes them out of the command
+// line. Qt's own help for them is partly in English, so --help-all describes them here.
+struct QtOption {
+    const char *name;
+    const char *value;
+    const char *description;
+};
+const QtOption qtOptions[] = {
+    {"platform", "PRIKLJUCAK[:OPCIJE]",
+     "Prikljucak platforme (QPA), na primer xcb ili wayland; opcije svakog prikljucka opisuje dokumentacija "
+     "klase QGuiApplication."},
+    {"platformpluginpath", "PUTANJA", "Putanja do prikljucaka platforme."},
+    {"platformtheme", "TEMA", "Tema platforme."},
+    {"plugin", "PRIKLJUCAK", "Dodatni prikljucci koje treba ucitati; moze se zadati vise puta."},
+    {"qwindowgeometry", "GEOMETRIJA", "Polozaj i velicina glavnog prozora, zapisani kao u X11, na primer 100x100+50+50."},
+    {"geometry", "GEOMETRIJA", "Isto sto i --qwindowgeometry."},
+    {"qwindowicon", "IKONA", "Podrazumevana ikona prozora."},
+    {"icon", "IKONA", "Isto sto i --qwindowicon."},
+    {"qwindowtitle", "NASLOV", "Naslov prvog prozora."},
+    {"title", "NASLOV", "Isto sto i --qwindowtitle."},
+    {"session", "SESIJA", "Vraca program iz ranije sesije."},
+    {"style", "STIL", "Stil elemenata prozora, na primer Fusion."},
+    {"stylesheet", "DATOTEKA", "Izgled elemenata prozora iz ove datoteke (Qt style sheet)."},
+    {"qmljsdebugger", "VREDNOST", "Ukljucuje debager za QML i JavaScript na zadatom portu (port:1234[,block])."},
+    {"display", "EKRAN", "Ime ekrana; ima prednost nad $DISPLAY."},
+    {"name", "IME", "Ime primerka prema ICCCM 4.1.2.5."},
+    {"visual", "OZNAKA", "Oznaka X11 vizuala koji se koristi."},
+    {"reverse", nullptr, "Postavlja smer rasporeda zdesna nalevo, Qt::RightToLeft (za otklanjanje gresaka)."},
+    {"nograb", nullptr, "Iskljucuje hvatanje misa (korisno u debageru)."},
+    {"dograb", nullptr, "Uvek hvata mis (i kad radi u debageru)."},
+    {"widgetcount", nullptr, "Na kraju ispisuje koliko je elemenata prozora napravljeno, a koliko ih je ostalo."},
+    {"testability", nullptr, "Ucitava prikljucak za automatsko testiranje."},
+    {"sync", nullptr, "Radi s X serverom sinhrono (za otklanjanje gresaka)."},
+};
 
 QCommandLineOption hidden(QCommandLineOption option)
 {
@@ -30,7 +58,7 @@ QString givenTwice(const QCommandLineOption &option)
 
 } // namespace
 
-void describe(QCommandLineParser &parser, const Options &options)
+void describe(QCommandLineParser &parser, const Options &options, bool withQtOptions)
 {
     // -style and -platform are Qt's long options with one dash.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -39,10 +67,11 @@ void describe(QCommandLineParser &parser, const Options &options)
     parser.addVersionOption();
     for (const QCommandLineOption *option : {&options.dictionary, &options.best, &options.daily, &options.date})
         parser.addOption(*option);
-    for (const char *name : qtOptionsWithValue)
-        parser.addOption(hidden(QCommandLineOption(QString::fromLatin1(name), {}, QStringLiteral("value"))));
-    for (const char *name : qtFlags)
-        parser.addOption(hidden(QCommandLineOption(QString::fromLatin1(name), QStringLiteral("-"))));
+    for (const QtOption &qt : qtOptions) {
+        QCommandLineOption option(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
+                                  qt.value ? QString::fromLatin1(qt.value) : QString());
+        parser.addOption(withQtOptions ? option : hidden(option));
+    }
 }
 
 Answer whereAnswered(int argc, char *argv[])
@@ -55,9 +84,8 @@ Answer whereAnswered(int argc, char *argv[])
     describe(parser, options);
     if (!parser.parse(arguments))
         return Answer::terminal;
-    if (parser.isSet(QStringLiteral("help-all")))
-        return Answer::helpWithQtOptions;
-    const bool terminal = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))
+    const bool terminal = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+                          || parser.isSet(QStringLiteral("version"))
                           || parser.isSet(options.best) || !mistakeInOptions(parser, options).isEmpty();
     return terminal ? Answer::terminal : Answer::window;
 }

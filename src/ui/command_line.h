@@ -31,15 +31,15 @@ struct Options {
 };
 
 // The program's options, the help and the version, and Qt's own options of the window
-// application and of its X11 platform, hidden from --help (--help-all lists those Qt
-// describes): the window's application takes Qt's out of the command line, and one the
-// platform does not take (-display on Wayland) is let through rather than refused.
-void describe(QCommandLineParser &parser, const Options &options);
+// application and of its X11 platform, shown only withQtOptions (for --help-all): the
+// window's application takes Qt's out of the command line, and one the platform does not
+// take (-display on Wayland) is let through rather than refused.
+void describe(QCommandLineParser &parser, const Options &options, bool withQtOptions = false);
 
 // What the command line asks for, read before any application exists, so that the program
 // makes the one it needs: the window's only for a game. Help, the version, the best words
 // and a wrong command line are answered on the terminal, with no window system.
-enum class Answer { terminal, helpWithQtOptions, window };
+enum class Answer { terminal, window };
 Answer whereAnswered(int argc, char *argv[]);
 
 // The round of the day the command line asks for: today's local date with --daily, the date

@@ -20,15 +20,11 @@ namespace {
 
 // The application the command line needs, chosen from argv as QApplication's documentation
 // shows: the window's for a game, a plain one for what is answered on the terminal, so that
-// help, the version, the best words and a wrong command line need no display. The help with
-// Qt's options lists the window application's, made on the offscreen platform.
+// help, the version, the best words and a wrong command line need no display.
 std::unique_ptr<QCoreApplication> createApplication(int &argc, char *argv[])
 {
-    switch (whereAnswered(argc, argv)) {
-    case Answer::terminal: return std::make_unique<QCoreApplication>(argc, argv);
-    case Answer::helpWithQtOptions: qputenv("QT_QPA_PLATFORM", "offscreen"); break;
-    case Answer::window: break;
-    }
+    if (whereAnswered(argc, argv) == Answer::terminal)
+        return std::make_unique<QCoreApplication>(argc, argv);
     return std::make_unique<QApplication>(argc, argv);
 }
 
@@ -54,8 +50,12 @@ int main(int argc, char *argv[])
         return usageError(kodrevina::escaped(parser.errorText()));
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("help-all")))
-        parser.process(*app); // shows the help with Qt's options and exits
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        QCommandLineParser withQt;
+        describe(withQt, options, true);
+        std::fputs(qPrintable(withQt.helpText()), stdout);
+        return 0;
+    }
     if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
     if (const QString mistake = mistakeInOptions(parser, options); !mistake.isEmpty())
