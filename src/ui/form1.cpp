@@ -355,8 +355,8 @@ void Form1::gameChanged(Change changes)
         } else {
             infoTimer.start();
             // Heard once, with what the player wants to know next.
-            najava->announce(QStringLiteral("%1 %2. Racunar je sastavio rec: %3.")
-                                 .arg(infoText(game.message()), pointsName(game.points()),
+            najava->announce(QStringLiteral("%1 %2. %3 %4.")
+                                 .arg(infoText(game.message()), pointsName(game.points()), Label1->text(),
                                       QString::fromStdString(game.shownComputerWord())));
         }
     }
