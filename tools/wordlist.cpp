@@ -1,5 +1,7 @@
 #include "wordlist.h"
 
+#include "messages.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -19,20 +21,6 @@ constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 bool isAlphabetLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// A count and its noun as Serbian agrees them: 1, 21, 31... take the first form (but 11
-// the third), 2 to 4, 22 to 24... the second, every other number the third.
-QString counted(qint64 count, const char *one, const char *few, const char *many)
-{
-    const qint64 last = count % 10;
-    const qint64 lastTwo = count % 100;
-    const char *noun = many;
-    if (last == 1 && lastTwo != 11)
-        noun = one;
-    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        noun = few;
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun);
 }
 
 std::size_t index(Reason reason)

@@ -92,9 +92,7 @@ QString dictionaryMessage(const WordSourceError &error)
             places << QStringLiteral("  ") + shown(all[i]);
         if (all.size() > shownPlaces) {
             const std::size_t more = all.size() - shownPlaces;
-            places << QStringLiteral("  ... i jos %1 %2.")
-                          .arg(more)
-                          .arg(more % 10 == 1 && more % 100 != 11 ? QStringLiteral("mesto") : QStringLiteral("mesta"));
+            places << QStringLiteral("  ... i jos %1.").arg(counted(static_cast<qint64>(more), "mesto", "mesta", "mesta"));
         }
         return QStringLiteral("Recnik %1 nije pronadjen. Trazen je na ovim mestima:\n%2")
             .arg(shown(error.path()), places.join(QLatin1Char('\n')));
@@ -106,6 +104,18 @@ QString dictionaryMessage(const WordSourceError &error)
     if (error.path().empty())
         return QStringLiteral("Recnik ne moze da se koristi: %1").arg(reason);
     return QStringLiteral("Recnik \"%1\" ne moze da se koristi: %2").arg(shown(error.path()), reason);
+}
+
+QString counted(qint64 count, const char *one, const char *few, const char *many)
+{
+    const qint64 last = count % 10;
+    const qint64 lastTwo = count % 100;
+    const char *noun = many;
+    if (last == 1 && lastTwo != 11)
+        noun = one;
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        noun = few;
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun);
 }
 
 } // namespace kodrevina

@@ -20,4 +20,8 @@ QString dictionaryReason(WordSourceError::Reason reason, int table = 0, const QS
 // written as \x1b, \u200e or \U000e0001, so that none of them acts on the terminal.
 QString escaped(const QString &text);
 
+// A count and its noun as Serbian agrees them: 1, 21, 31... take the first form (but 11
+// the third), 2 to 4, 22 to 24... the second, every other number the third. "3 mesta".
+QString counted(qint64 count, const char *one, const char *few, const char *many);
+
 } // namespace kodrevina
