@@ -6,6 +6,7 @@
 #include "game.h"
 #include "open_for_test.h"
 #include "sql_fixture.h"
+#include "written_words.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -102,7 +103,7 @@ void writtenDictionary(const QString &file)
             word += QLatin1Char(static_cast<char>('a' + engine() % 26));
         words << word;
     }
-    const auto error = kodrevina::DictionaryWriter::write(file, words);
+    const auto error = testing::writeWords(file, words);
     QVERIFY2(!error, error ? qPrintable(*error) : "");
 }
 

@@ -5,6 +5,7 @@
 #include "sanitizers.h"
 #include "sql_fixture.h"
 #include "wordlist.h"
+#include "written_words.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -128,7 +129,7 @@ std::map<QString, QByteArray> snapshot(const QString &root)
 bool writeOldDictionary(const QString &path)
 {
     const QStringList words{"kuca", "automobil", "kompjuteri", "igraonicama", "medjunarodni", "racunari"};
-    return !kodrevina::DictionaryWriter::write(path, words);
+    return !testing::writeWords(path, words);
 }
 
 // Distinct words, lengths cycling 8 to 12 so that each table the game draws from gets some.
@@ -843,7 +844,7 @@ void TestBuilder::writerRefusesADrawWordItLacks()
     QVERIFY(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("out.mdb"));
     const QStringList words{"automobil", "igraonicama", "kompjuteri", "medjunarodni", "racunari"};
-    const auto error = kodrevina::DictionaryWriter::write(output, words, QStringList{"automobil", "abecedari"});
+    const auto error = testing::writeWords(output, words, QStringList{"automobil", "abecedari"});
     QVERIFY(error);
     QVERIFY2(error->contains(QLatin1String("\"abecedari\" nije u tabeli 9")), qPrintable(*error));
     QVERIFY(QDir(dir.path()).isEmpty());

@@ -2,6 +2,7 @@
 // and --dictionary on a missing, a broken and a good file.
 
 #include "dictionary_writer.h"
+#include "written_words.h"
 
 #include <QFile>
 #include <QProcess>
@@ -105,7 +106,7 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         const QStringList words = {"abecedar", "ispitivac", "raskrsnica", "dozvoljenje", "prelistavati", "kuca"};
-        QVERIFY(!kodrevina::DictionaryWriter::write(dir_.filePath(QStringLiteral("good.mdb")), words));
+        QVERIFY(!testing::writeWords(dir_.filePath(QStringLiteral("good.mdb")), words));
         QFile text(dir_.filePath(QStringLiteral("bad.mdb")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a dictionary\n");

@@ -9,6 +9,7 @@
 #include "open_for_test.h"
 #include "solver.h"
 #include "sql_fixture.h"
+#include "written_words.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +91,7 @@ private:
     std::unique_ptr<Dictionary> writeAndOpen(const QStringList &words)
     {
         const QString file = path(QStringLiteral("kodrevina.mdb"));
-        const auto error = DictionaryWriter::write(file, words);
+        const auto error = testing::writeWords(file, words);
         if (error)
             qWarning() << *error;
         QString problem;
@@ -251,7 +252,7 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile_data()
     };
     const FileAction overwritten = [this](const QString &path) {
         const QString other = this->path(QStringLiteral("other.mdb"));
-        QVERIFY(!DictionaryWriter::write(other, otherWords()));
+        QVERIFY(!testing::writeWords(other, otherWords()));
         QFile source(other);
         QFile target(path);
         QVERIFY(source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly));
@@ -263,7 +264,7 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile_data()
     QTest::newRow("overwritten by another dictionary") << overwritten;
     // As the builder rebuilds a player's own dictionary: a new file renamed over the name.
     QTest::newRow("rebuilt from another list by rename") << FileAction([](const QString &path) {
-        QVERIFY(!DictionaryWriter::write(path, otherWords()));
+        QVERIFY(!testing::writeWords(path, otherWords()));
     });
     QTest::newRow("deleted") << FileAction([](const QString &path) { QVERIFY(QFile::remove(path)); });
     // A pipe would block whoever opened it for good.
@@ -278,7 +279,7 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile()
 {
     QFETCH(FileAction, change);
     const QString file = path(QStringLiteral("kodrevina.mdb"));
-    QVERIFY(!DictionaryWriter::write(file, baseWords + QStringList{"kodrevina", "kompjuter", "abecedari"}));
+    QVERIFY(!testing::writeWords(file, baseWords + QStringList{"kodrevina", "kompjuter", "abecedari"}));
     QString problem;
     auto dictionary = testing::openFile(file, &problem);
     QVERIFY2(dictionary, qPrintable(problem));
@@ -317,7 +318,7 @@ void DictionaryTest::damagedTableIsRefused()
             word += QLatin1Char(static_cast<char>('a' + k % 26));
         words << word;
     }
-    QVERIFY(!DictionaryWriter::write(file, words));
+    QVERIFY(!testing::writeWords(file, words));
     qint64 page = 0;
     qint64 pageSize = 0;
     try {
@@ -523,7 +524,7 @@ void DictionaryTest::locatesBesideProgramThenShared()
         const QByteArray target = places.value(place);
         const QString made = path(QStringLiteral("made.mdb"));
         QVERIFY(makeFolders(target.left(target.lastIndexOf('/'))));
-        QVERIFY(!DictionaryWriter::write(made, baseWords));
+        QVERIFY(!testing::writeWords(made, baseWords));
         QVERIFY(::rename(QFile::encodeName(made).constData(), target.constData()) == 0);
     }
     for (const QString &place : loops) {

@@ -9,6 +9,7 @@
 #include "open_for_test.h"
 #include "round_of_the_day.h"
 #include "scripted.h"
+#include "written_words.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -96,7 +97,7 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         QVERIFY(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("fixture.mdb"));
-        const auto failure = kodrevina::DictionaryWriter::write(path_, fixtureWords);
+        const auto failure = testing::writeWords(path_, fixtureWords);
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     }
 

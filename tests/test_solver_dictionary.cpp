@@ -9,6 +9,7 @@
 #include "solver.h"
 #include "sql_fixture.h"
 #include "word_source.h"
+#include "written_words.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -123,7 +124,7 @@ void TestSolverDictionary::readsOurWritersFile()
     const QString file = path(QStringLiteral("kodrevina.mdb"));
     const QStringList words = {"na", "kuca", "Kuca", "abecedar", "ispitivac", "raskrsnica", "dozvoljenje",
                                "prelistavati"};
-    QVERIFY(!kodrevina::DictionaryWriter::write(file, words));
+    QVERIFY(!testing::writeWords(file, words));
     const auto solver = solverOf(file);
     QVERIFY(solver);
     QCOMPARE(everyWord(*solver), withDrawn({"KUCA", "NA"}));
@@ -169,7 +170,7 @@ void TestSolverDictionary::readsOffTheWindowThread()
 {
     // The solver made on another thread while this one draws and looks up.
     const QString file = path(QStringLiteral("kodrevina.mdb"));
-    QVERIFY(!kodrevina::DictionaryWriter::write(file, {"kuca", "abecedar", "ispitivac", "raskrsnica",
+    QVERIFY(!testing::writeWords(file, {"kuca", "abecedar", "ispitivac", "raskrsnica",
                                                        "dozvoljenje", "prelistavati"}));
     QString problem;
     const auto dictionary = testing::openFile(file, &problem);

@@ -135,15 +135,6 @@ std::array<TableShape, schema::lastLength + 1> checkSchema(sqlite::Connection &d
 dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &path, int length, bool marked)
 {
     dictionary::LengthWords::Builder builder(length);
-    // Room for the words at once, rather than a buffer grown many times beside the window
-    // being built: as many as the table numbers rows, and no more than the file can hold.
-    // (A table WITHOUT ROWID has no numbers, and grows its buffer.)
-    try {
-        sqlite::Statement last = db.prepare("SELECT max(rowid) FROM " + schema::quotedTable(length));
-        if (last.step())
-            builder.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(last.integer(0), 0, db.fileSize() / length)));
-    } catch (const sqlite::Error &) {
-    }
     const std::string columns = marked ? std::string("Reci, ") + schema::drawColumn : std::string("Reci");
     sqlite::Statement rows = db.prepare("SELECT " + columns + " FROM " + schema::quotedTable(length));
     while (rows.step()) {

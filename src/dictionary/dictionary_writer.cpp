@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstring>
 #include <ranges>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -60,11 +59,6 @@ void removeTemporary(int signalNumber)
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-bool isLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // The words of a table of DictionaryWriter::Tables, n letters each, as a sorted range.
@@ -121,36 +115,6 @@ DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
     for (int n = minLength; n <= maxLength; ++n)
         counts[std::size_t(n)] = static_cast<int>(tables[std::size_t(n)].size() / std::size_t(n));
     return counts;
-}
-
-std::optional<QString> DictionaryWriter::write(const QString &path, const QStringList &words,
-                                               const std::optional<QStringList> &drawable)
-{
-    auto toTables = [](const QStringList &list, Tables *tables) -> std::optional<QString> {
-        std::array<std::set<std::string>, maxLength + 1> byLength;
-        for (const QString &word : list) {
-            if (word.size() < minLength || word.size() > maxLength)
-                return QStringLiteral("rec \"%1\" nema od %2 do %3 znakova").arg(word).arg(minLength).arg(maxLength);
-            const std::string bytes = word.toStdString();
-            if (!std::ranges::all_of(bytes, isLetter))
-                return QStringLiteral("rec \"%1\" sadrzi nesto osim slova a-z i A-Z").arg(word);
-            byLength[std::size_t(word.size())].insert(bytes);
-        }
-        for (int n = minLength; n <= maxLength; ++n) {
-            for (const std::string &word : byLength[std::size_t(n)])
-                (*tables)[std::size_t(n)] += word;
-        }
-        return std::nullopt;
-    };
-    Tables tables;
-    if (auto error = toTables(words, &tables))
-        return error;
-    Tables drawn;
-    if (drawable) {
-        if (auto error = toTables(*drawable, &drawn))
-            return error;
-    }
-    return writeTables(path, tables, drawable ? &drawn : nullptr);
 }
 
 std::optional<QString> DictionaryWriter::writeTables(const QString &path, const Tables &tables, const Tables *drawable,
@@ -260,13 +224,6 @@ std::optional<QString> DictionaryWriter::targetProblem(const QString &path)
 
 std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
 {
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("ne moze da se cita (%1)").arg(file.errorString());
-        if (file.read(16) != QByteArray("SQLite format 3\0", 16))
-            return QStringLiteral("to nije SQLite baza");
-    }
     try {
         // Read-only, honouring other programs' locks; nothing is made beside the file.
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
@@ -286,6 +243,8 @@ std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
                 return std::nullopt;
         }
     } catch (const sqlite::Error &error) {
+        if (error.cause() == sqlite::Error::Cause::other)
+            return QStringLiteral("to nije SQLite baza");
         return QStringLiteral("ne moze da se cita kao SQLite baza (%1)").arg(QString::fromStdString(error.what()));
     }
     return QStringLiteral("nema tabelu nazvanu po duzini reci od %1 do %2 s kolonom Reci").arg(minLength).arg(maxLength);

@@ -3,7 +3,6 @@
 #include "schema.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -37,19 +36,12 @@ public:
     // The words of each table of tables.
     static Counts counts(const Tables &tables);
 
-    // words: already folded to the game's alphabet; each must be minLength to maxLength
-    // characters long. Duplicates are stored once. drawable: the words the game may draw,
-    // each also in words (those under firstDrawLength letters are passed over); without
-    // it every word may be drawn. Returns an error text on failure; the file at path is
-    // then as it was. Refuses a path that names anything but a regular file (see
-    // targetProblem).
-    static std::optional<QString> write(const QString &path, const QStringList &words,
-                                        const std::optional<QStringList> &drawable = std::nullopt);
-    // The same for words already in tables, each table as Tables says. drawable: tables
-    // firstDrawLength to maxLength of the words that may be drawn, each a part of the same
-    // table of tables (the others are passed over); nullptr: all. When the new file is in
-    // place but its folder could not be flushed to disk, returns no error and says so in
-    // *warning.
+    // Writes the words of tables to path. drawable: tables firstDrawLength to maxLength of
+    // the words that may be drawn, each a part of the same table of tables (the others are
+    // passed over); nullptr: all. Returns an error text on failure; the file at path is then
+    // as it was. Refuses a path that names anything but a regular file (see targetProblem).
+    // When the new file is in place but its folder could not be flushed to disk, returns no
+    // error and says so in *warning.
     static std::optional<QString> writeTables(const QString &path, const Tables &tables, const Tables *drawable = nullptr,
                                               QString *warning = nullptr);
 

@@ -56,8 +56,6 @@ public:
     // is never drawn, though it may be looked up); marked: whether the row may be drawn.
     void add(std::string_view value, bool isText, bool marked = true);
     LengthWords finish() &&;
-    // Room for this many words to draw.
-    void reserve(std::size_t words) { draw_.reserve(words * static_cast<std::size_t>(length_)); }
 
 private:
     int length_;
