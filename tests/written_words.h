@@ -1,41 +1,30 @@
 #pragma once
 
 // Dictionary files the game's own writer makes from a few words, for the tests: the words
-// sorted into the writer's tables as the builder sorts a word list.
+// read as the builder reads a word list, then written as the builder writes it.
 
 #include "dictionary_writer.h"
+#include "wordlist.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <cstddef>
 #include <optional>
-#include <set>
-#include <string>
 
 namespace testing {
 
-// The words as the writer's tables, or nullopt when one is not 2 to 12 letters a-z or A-Z.
-inline std::optional<kodrevina::DictionaryWriter::Tables> tablesOf(const QStringList &words)
+// The words as the builder's word list, or nullopt when one would be left out for anything
+// but coming twice.
+inline std::optional<kodrevina::wordlist::WordList> listOf(const QStringList &words)
 {
-    using Writer = kodrevina::DictionaryWriter;
-    std::array<std::set<std::string>, Writer::maxLength + 1> byLength;
-    for (const QString &word : words) {
-        const std::string bytes = word.toStdString();
-        if (word.size() < Writer::minLength || word.size() > Writer::maxLength || qsizetype(bytes.size()) != word.size())
+    using kodrevina::wordlist::Reason;
+    kodrevina::wordlist::WordList list = kodrevina::wordlist::parse(words.join(QLatin1Char('\n')).toUtf8());
+    for (std::size_t reason = 0; reason < kodrevina::wordlist::reasonCount; ++reason) {
+        if (reason != std::size_t(Reason::Duplicate) && list.leftOutCounts[reason] != 0)
             return std::nullopt;
-        for (const char c : bytes) {
-            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-                return std::nullopt;
-        }
-        byLength[bytes.size()].insert(bytes);
     }
-    Writer::Tables tables;
-    for (std::size_t n = 0; n < byLength.size(); ++n) {
-        for (const std::string &word : byLength[n])
-            tables[n] += word;
-    }
-    return tables;
+    return list;
 }
 
 // Writes words, of which those in drawable may be drawn (all of them without it). Returns
@@ -43,11 +32,11 @@ inline std::optional<kodrevina::DictionaryWriter::Tables> tablesOf(const QString
 inline std::optional<QString> writeWords(const QString &path, const QStringList &words,
                                          const std::optional<QStringList> &drawable = std::nullopt)
 {
-    const auto tables = tablesOf(words);
-    const auto drawn = drawable ? tablesOf(*drawable) : std::nullopt;
-    if (!tables || (drawable && !drawn))
+    const auto list = listOf(words);
+    const auto drawn = drawable ? listOf(*drawable) : std::nullopt;
+    if (!list || (drawable && !drawn))
         return QStringLiteral("a word that is not 2 to 12 letters a-z");
-    return kodrevina::DictionaryWriter::writeTables(path, *tables, drawn ? &*drawn : nullptr);
+    return kodrevina::DictionaryWriter::writeTables(path, list->tables, drawn ? &drawn->tables : nullptr);
 }
 
 } // namespace testing
