@@ -4,10 +4,12 @@
 # shellcheck shell=bash
 
 # Building the game and its builder (the play preset: no tests, no benchmarks) and playing;
-# Qt's SVG plugins draw the window's icon. debian/control's Build-Depends follow this list.
+# lrelease (qt6-l10n-tools) compiles the Serbian catalogue of Qt's texts; Qt's CMake files
+# look for libxkbcommon's; Qt's SVG plugins draw the window's icon. debian/control's
+# Build-Depends follow this list.
 KODREVINA_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-l10n-tools libgl-dev
+    qt6-base-dev qt6-l10n-tools libgl-dev libxkbcommon-dev
     libsqlite3-dev
     fonts-comic-neue libqt6svg6
 )
