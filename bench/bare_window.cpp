@@ -1,13 +1,13 @@
 #include "bare_window.h"
 
-#include "form1_controls.h"
+#include "game_window_controls.h"
 
 namespace kodrevina::bench {
 
 std::unique_ptr<QWidget> bareWindow()
 {
-    auto window = std::make_unique<QWidget>(nullptr, Form1Controls::gameWindowFlags);
-    Form1Controls().setupUi(window.get());
+    auto window = std::make_unique<QWidget>(nullptr, GameWindowControls::gameWindowFlags);
+    GameWindowControls().setupUi(window.get());
     return window;
 }
 

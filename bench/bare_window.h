@@ -9,7 +9,7 @@
 
 namespace kodrevina::bench {
 
-// The controls Form1 builds (Form1Controls), in a window with the same flags, title, size
+// The controls GameWindow builds (GameWindowControls), in a window with the same flags, title, size
 // and colour; not shown yet.
 std::unique_ptr<QWidget> bareWindow();
 

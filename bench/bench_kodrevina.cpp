@@ -4,7 +4,7 @@
 #include "answer_validator.h"
 #include "bare_window.h"
 #include "median_reporter.h"
-#include "form1.h"
+#include "game_window.h"
 #include "game.h"
 #include "dictionary.h"
 #include "messages.h"
@@ -261,7 +261,7 @@ void BM_WholeGame(benchmark::State &state)
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->DisplayAggregatesOnly();
 
 // ---------------------------------------------------------------------------------------
-// The window: from constructing Form1 and its startUp to the first frame painted, beside
+// The window: from constructing GameWindow and its startUp to the first frame painted, beside
 // a bare window of the same controls, geometry, fonts and colours but no game.
 
 // Notes when the window's first frame starts to be painted: the window itself is painted
@@ -294,7 +294,7 @@ private:
     qint64 paintedAt_ = -1;
 };
 
-// Hands Form1 the shared dictionary without giving it away.
+// Hands GameWindow the shared dictionary without giving it away.
 class BorrowedWords final : public kodrevina::WordSource {
 public:
     explicit BorrowedWords(kodrevina::WordSource &words) : words_(words) {}
@@ -306,7 +306,7 @@ private:
     kodrevina::WordSource &words_;
 };
 
-// Form1's startUp shows the window, lets it paint and only then draws the first game; the
+// GameWindow's startUp shows the window, lets it paint and only then draws the first game; the
 // time until the game is drawn as well is reported beside (ready_ms).
 void BM_WindowFirstFrame(benchmark::State &state)
 {
@@ -318,7 +318,7 @@ void BM_WindowFirstFrame(benchmark::State &state)
         {
             PaintWatch watch(clock);
             clock.start();
-            auto form = std::make_unique<Form1>(std::make_unique<BorrowedWords>(*shared->dictionary),
+            auto form = std::make_unique<GameWindow>(std::make_unique<BorrowedWords>(*shared->dictionary),
                                                 std::make_unique<ClockRandom>(ClockRandom::seededFromClock()));
             form->installEventFilter(&watch);
             form->startUp();

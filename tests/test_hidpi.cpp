@@ -236,7 +236,7 @@ private slots:
 private:
     qreal factor_ = 1.0;
     std::unique_ptr<testing::Window> window_;
-    Form1 *form_ = nullptr;
+    GameWindow *form_ = nullptr;
     QImage shot_;
 };
 

@@ -5,7 +5,7 @@
 
 #include "best_words_window.h"
 #include "dictionary_writer.h"
-#include "form1.h"
+#include "game_window.h"
 #include "open_for_test.h"
 #include "round_of_the_day.h"
 #include "scripted.h"
@@ -357,7 +357,7 @@ private slots:
         QVERIFY2(words, qPrintable(problem));
         auto own = std::make_unique<ScriptedRandom>();
         testing::queueNewGame(*own, 12, 2, 3);
-        Form1 form(std::move(words), std::move(own));
+        GameWindow form(std::move(words), std::move(own));
         form.playRoundOfTheDay({2026, 12, 24});
         form.prepareBestWords(fixtureRows);
         form.startUp();
@@ -417,7 +417,7 @@ private slots:
         QVERIFY2(words, qPrintable(problem));
         auto own = std::make_unique<ScriptedRandom>();
         testing::queueNewGame(*own, 12, 2, 3);
-        Form1 form(std::move(words), std::move(own));
+        GameWindow form(std::move(words), std::move(own));
         form.prepareBestWords(fixtureRows);
         form.startUp();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kodrevina - Demo"));

@@ -7,7 +7,7 @@
 #include "resident_memory.h"
 #include "sanitizers.h"
 #include "best_words_window.h"
-#include "form1.h"
+#include "game_window.h"
 #include "game.h"
 #include "open_for_test.h"
 
@@ -196,7 +196,7 @@ void TestSoak::manyRoundsWithTheBestWords()
     });
 
     kodrevina::Dictionary &words = *dictionary;
-    Form1 form(std::move(dictionary), std::make_unique<kodrevina::ClockRandom>(20261224u));
+    GameWindow form(std::move(dictionary), std::make_unique<kodrevina::ClockRandom>(20261224u));
     form.startUp();
     form.prepareSolver([&words] { return words.makeSolver(); });
     QWindow *window = form.windowHandle();

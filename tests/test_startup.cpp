@@ -3,7 +3,7 @@
 // and a dictionary that fails at start-up or in play ends the program with status 1 and
 // the player's message.
 
-#include "form1.h"
+#include "game_window.h"
 #include "run_game.h"
 #include "scripted.h"
 
@@ -73,7 +73,7 @@ struct MessageBoxCloser : QObject {
                 return;
             text = box->text();
             for (QWidget *widget : QApplication::topLevelWidgets())
-                windowVisible = windowVisible || (qobject_cast<Form1 *>(widget) && widget->isVisible());
+                windowVisible = windowVisible || (qobject_cast<GameWindow *>(widget) && widget->isVisible());
             box->accept();
         });
         poll.start();
@@ -81,7 +81,7 @@ struct MessageBoxCloser : QObject {
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        windowShown = windowShown || (event->type() == QEvent::Show && qobject_cast<Form1 *>(watched));
+        windowShown = windowShown || (event->type() == QEvent::Show && qobject_cast<GameWindow *>(watched));
         return false;
     }
 };
@@ -109,7 +109,7 @@ private slots:
         WatchedWords *watched = words.get();
         auto random = firstGame();
         testing::ScriptedRandom *script = random.get();
-        Form1 form(std::move(words), std::move(random));
+        GameWindow form(std::move(words), std::move(random));
         watched->window = &form;
 
         // A click on Start that the platform holds for the program while it starts.
@@ -159,7 +159,7 @@ private slots:
         bool played = false;
         QObject::connect(&player, &QTimer::timeout, [&] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *form = qobject_cast<Form1 *>(widget);
+                auto *form = qobject_cast<GameWindow *>(widget);
                 if (played || !form || form->game().computerWord().empty())
                     continue;
                 played = true;

@@ -4,7 +4,7 @@
 // player and the event loop would: clicks on its controls, keys through its native window
 // (where the platform delivers them), and the ticks of its running timers.
 
-#include "form1.h"
+#include "game_window.h"
 #include "scripted.h"
 
 #include <QAbstractButton>
@@ -28,7 +28,7 @@ inline const QColor border(0, 0, 0);
 
 struct Window {
     ScriptedRandom *random = nullptr;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<GameWindow> form;
 
     // The first game's word is the only word of 12 letters; with the shuffle scripted to
     // leave every letter in place the slots read it in capitals.
@@ -40,7 +40,7 @@ struct Window {
         auto script = std::make_unique<ScriptedRandom>();
         random = script.get();
         queueNewGame(*random, kodrevina::slotCount, 0, 1);
-        form = std::make_unique<Form1>(std::move(source), std::move(script));
+        form = std::make_unique<GameWindow>(std::move(source), std::move(script));
         form->startUp();
     }
 

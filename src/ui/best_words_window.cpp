@@ -114,7 +114,7 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     layout->addLayout(copying);
     showShareLine({});
 
-    resize(px(4200), px(5400));
+    resize(280, 360);
 }
 
 void BestWordsWindow::showWaiting()

@@ -8,15 +8,14 @@
 
 #include <algorithm>
 
-using kodrevina::style::px;
-
 void openBeside(QWidget *companion, const QWidget *gameWindow)
 {
     const QRect game = gameWindow->frameGeometry();
     const QScreen *screen = gameWindow->screen();
     const QSize size = companion->size();
     const QRect room = screen ? screen->availableGeometry() : QRect(game.topLeft(), size * 4);
-    const int gap = px(150);
+    // Pixels between the game's window and the one beside it.
+    constexpr int gap = 10;
     QPoint at(game.right() + gap, game.top());
     if (at.x() + size.width() > room.right())
         at.setX(game.left() - gap - size.width());

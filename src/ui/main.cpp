@@ -1,7 +1,7 @@
 #include "best_words_command.h"
 #include "command_line.h"
 #include "dictionary_location.h"
-#include "form1.h"
+#include "game_window.h"
 #include "messages.h"
 #include "run_game.h"
 #include "serbian.h"

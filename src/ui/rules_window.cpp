@@ -67,7 +67,7 @@ RulesWindow::RulesWindow(QWidget *gameWindow)
     layout->addWidget(heading);
     layout->addWidget(text);
 
-    resize(px(6000), px(8250));
+    resize(400, 550);
 }
 
 void RulesWindow::openBeside()

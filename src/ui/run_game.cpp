@@ -2,7 +2,7 @@
 
 #include "dictionary.h"
 #include "dictionary_location.h"
-#include "form1.h"
+#include "game_window.h"
 #include "startup_probe.h"
 #include "window_icon.h"
 
@@ -38,12 +38,12 @@ private:
 };
 
 int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-         std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void(Form1 &)> &beforeDrawing,
+         std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void(GameWindow &)> &beforeDrawing,
          const std::optional<RoundDate> &roundOfTheDay)
 {
     std::optional<WordSourceError> failure;
     {
-        Form1 form(std::move(words), std::move(random));
+        GameWindow form(std::move(words), std::move(random));
         startupProbe::mark("window built");
         setWindowIconAfterFirstFrame(&form);
         if (roundOfTheDay)
@@ -67,7 +67,7 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
             return QApplication::exec();
         }
     }
-    Form1::reportFailure(*failure);
+    GameWindow::reportFailure(*failure);
     return 1;
 }
 
@@ -78,7 +78,7 @@ int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> ran
 {
     return play(
         std::move(words), std::move(random), std::move(makeSolver),
-        [&beforeShowing](Form1 &) {
+        [&beforeShowing](GameWindow &) {
             if (beforeShowing)
                 beforeShowing();
         },
@@ -96,14 +96,14 @@ int runGame(const QByteArray &chosenDictionary, const std::optional<RoundDate> &
             QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
         });
     } catch (const WordSourceError &error) {
-        Form1::reportFailure(error);
+        GameWindow::reportFailure(error);
         return 1;
     }
     Dictionary &dictionary = *words;
     return play(
         std::move(words), std::make_unique<ClockRandom>(ClockRandom::seededFromClock()),
         [&dictionary] { return dictionary.makeSolver(); },
-        [&dictionary, &waiting](Form1 &form) {
+        [&dictionary, &waiting](GameWindow &form) {
             // The window shows and paints meanwhile, taking no input. A read that ends before
             // the loop runs has queued its quit, which the loop takes first.
             if (!dictionary.isRead()) {

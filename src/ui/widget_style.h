@@ -13,18 +13,12 @@ class QWidget;
 
 namespace kodrevina::style {
 
-// Positions and sizes are laid out in twips, 15 to the pixel at 96 dpi; Qt scales the
-// pixels on other displays.
-constexpr int px(int twips) { return twips / 15; }
-inline QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
+// Sizes and positions are in pixels at 96 dpi; Qt scales them on other displays.
 
-// Colours are written 0x00BBGGRR.
-inline QColor bgr(unsigned value) { return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)); }
-
-inline const QColor windowBack = bgr(0x00FF8080);
-inline const QColor controlBack = bgr(0x00FFC0C0);
+inline const QColor windowBack(0x80, 0x80, 0xFF);
+inline const QColor controlBack(0xC0, 0xC0, 0xFF);
 // Disabled text: 6:1 against controlBack, where the disabled controls stand.
-inline const QColor disabledText = bgr(0x00404040);
+inline const QColor disabledText(0x40, 0x40, 0x40);
 
 // "Comic Sans MS" where it is installed, else "Comic Neue".
 QString fontFamily();

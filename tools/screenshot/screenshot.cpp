@@ -16,7 +16,7 @@
 
 #include "best_words_window.h"
 #include "dictionary.h"
-#include "form1.h"
+#include "game_window.h"
 #include "open_for_test.h"
 #include "round_of_the_day.h"
 
@@ -112,7 +112,7 @@ public:
         auto words = shippedWords();
         kodrevina::Dictionary &dictionary = *words;
         constexpr std::uint64_t seed = 2026;
-        form = std::make_unique<Form1>(std::move(words), std::make_unique<kodrevina::SplitMix64>(seed));
+        form = std::make_unique<GameWindow>(std::move(words), std::make_unique<kodrevina::SplitMix64>(seed));
         if (date)
             form->playRoundOfTheDay(*date);
         solver_ = dictionary.makeSolver();
@@ -161,7 +161,7 @@ public:
 
     void key(Qt::Key key) const { QTest::keyClick(form->windowHandle(), key); }
 
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<GameWindow> form;
     // The words the picture shows, in capitals.
     QStringList shown;
 

@@ -1,4 +1,4 @@
-#include "form1_controls.h"
+#include "game_window_controls.h"
 
 #include "button_label.h"
 #include "game.h"
@@ -15,6 +15,27 @@
 using namespace kodrevina::style;
 
 namespace {
+
+// Where the controls stand in the window, in pixels at 96 dpi. The left column: the slots,
+// the answer, the computer's word, Start and the message; the right one: Nova, Izlaz, the
+// points and the time bar.
+constexpr QSize windowSize(372, 171);
+constexpr QRect slotRowRect(10, 20, 240, 21);
+// A slot within the row: each 21 pixels square, overlapping its neighbours' borders and the
+// row's by a pixel.
+constexpr QRect slotRect(int slot) { return {-1 + 20 * slot, -1, 21, 21}; }
+constexpr QRect answerRect(10, 50, 241, 25);
+constexpr QRect computerWordCaptionRect(10, 80, 191, 21);
+constexpr QRect computerWordRect(10, 100, 241, 25);
+constexpr QRect startStopRect(10, 140, 101, 25);
+constexpr QRect messageRect(130, 140, 231, 21);
+constexpr QRect newGameRect(260, 20, 101, 25);
+constexpr QRect quitRect(260, 50, 101, 25);
+constexpr QRect pointsPanelRect(270, 80, 91, 21);
+// Within the points panel.
+constexpr QRect pointsCaptionRect(0, 0, 41, 21);
+constexpr QRect pointsRect(50, 0, 31, 21);
+constexpr QRect timeBarRect(260, 110, 101, 21);
 
 template <typename Widget>
 Widget *place(Widget *widget, const char *name, const QRect &geometry)
@@ -61,13 +82,13 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
 
 } // namespace
 
-QString Form1Controls::slotName(int slot, char letter)
+QString GameWindowControls::slotName(int slot, char letter)
 {
     const QString place = QStringLiteral("Slovo %1").arg(slot + 1);
     return letter ? place + QStringLiteral(": ") + QLatin1Char(letter) : place;
 }
 
-QString Form1Controls::infoText(kodrevina::Message message)
+QString GameWindowControls::infoText(kodrevina::Message message)
 {
     switch (message) {
     case kodrevina::Message::none: break;
@@ -78,12 +99,17 @@ QString Form1Controls::infoText(kodrevina::Message message)
     return {};
 }
 
-QString Form1Controls::pointsName(int points) { return QStringLiteral("Poeni: %1").arg(points); }
-
-void Form1Controls::setupUi(QWidget *window)
+QString GameWindowControls::title(const QString &round)
 {
-    window->setWindowTitle(QStringLiteral("Kodrevina - Demo"));
-    window->setFixedSize(px(5580), px(2565));
+    return QStringLiteral("Kodrevina - ") + (round.isEmpty() ? QStringLiteral("Demo") : round);
+}
+
+QString GameWindowControls::pointsName(int points) { return QStringLiteral("Poeni: %1").arg(points); }
+
+void GameWindowControls::setupUi(QWidget *window)
+{
+    window->setWindowTitle(title());
+    window->setFixedSize(windowSize);
     fillBackground(window, windowBack);
     // Disabled text is still read: the computer's word, the answer after the time ran out,
     // the disabled Start. The window's disabled text colour stands out from the controls'
@@ -93,64 +119,64 @@ void Form1Controls::setupUi(QWidget *window)
         palette.setColor(QPalette::Disabled, role, disabledText);
     window->setPalette(palette);
 
-    picSlova = place(new QFrame(window), "picSlova", twipsRect(150, 300, 3600, 315));
-    singleBorder(picSlova);
-    fillBackground(picSlova, controlBack);
-    picSlova->setFocusPolicy(Qt::ClickFocus);
+    slotRow_ = place(new QFrame(window), "picSlova", slotRowRect);
+    singleBorder(slotRow_);
+    fillBackground(slotRow_, controlBack);
+    slotRow_->setFocusPolicy(Qt::ClickFocus);
     // The slots overlap the row's border by a pixel all round; they are cut to its inner
     // area, so the row's own border stays drawn (as the bar's track does).
-    const QRect inner = picSlova->contentsRect();
+    const QRect inner = slotRow_->contentsRect();
     for (int i = 0; i < kodrevina::slotCount; ++i) {
         const QByteArray name = "lblSlovo" + QByteArray::number(i);
-        QLabel *slot = label(picSlova, name.constData(), twipsRect(-15 + 300 * i, -15, 315, 315).translated(inner.topLeft()),
+        QLabel *slot = label(slotRow_, name.constData(), slotRect(i).translated(inner.topLeft()),
                              QString(), gameFont(9.75, true), Qt::AlignCenter);
         singleBorder(slot);
         fillBackground(slot, controlBack);
         fitFont(slot, repeatedLetters(1));
         // (A mask reaching beyond the slot would hide its neighbours as if it covered them.)
         slot->setMask(QRegion(inner.translated(-slot->pos()) & slot->rect()));
-        // Named by its place (and once it is fixed, its letter: Form1 renames it), so that the
+        // Named by its place (and once it is fixed, its letter: GameWindow renames it), so that the
         // flicker of its caption tells assistive technology nothing.
         slot->setAccessibleName(slotName(i, 0));
-        lblSlovo[static_cast<std::size_t>(i)] = slot;
+        slotLabels_[static_cast<std::size_t>(i)] = slot;
     }
 
-    txtInput = textBox(window, "txtInput", twipsRect(150, 750, 3615, 375));
-    txtInput->setAccessibleName(QStringLiteral("Vasa rec"));
+    answerBox_ = textBox(window, "txtInput", answerRect);
+    answerBox_->setAccessibleName(QStringLiteral("Vasa rec"));
 
-    Label1 = label(window, "Label1", twipsRect(150, 1200, 2865, 315), QStringLiteral("Racunar je sastavio rec:"),
+    computerWordCaption_ = label(window, "Label1", computerWordCaptionRect, QStringLiteral("Racunar je sastavio rec:"),
                    gameFont(11.25, true));
-    fitFont(Label1, {Label1->text()});
-    txtNajduza = textBox(window, "txtNajduza", twipsRect(150, 1500, 3615, 375));
-    txtNajduza->setAccessibleName(QStringLiteral("Rec racunara"));
+    fitFont(computerWordCaption_, {computerWordCaption_->text()});
+    computerWordBox_ = textBox(window, "txtNajduza", computerWordRect);
+    computerWordBox_->setAccessibleName(QStringLiteral("Rec racunara"));
 
-    lblStartStop = buttonLabel(window, "lblStartStop", twipsRect(150, 2100, 1515, 375), QStringLiteral("Start"),
+    startStopButton_ = buttonLabel(window, "lblStartStop", startStopRect, QStringLiteral("Start"),
                                {QStringLiteral("Start"), QStringLiteral("Stop")});
     // The one button that takes the focus: the window's first, and where a new game puts it.
-    lblStartStop->setFocusPolicy(Qt::StrongFocus);
-    lblInfo = label(window, "lblInfo", twipsRect(1950, 2100, 3465, 315), QString(), gameFont(11.25, true));
-    fitFont(lblInfo, {infoText(kodrevina::Message::timeUp), infoText(kodrevina::Message::noSuchWord),
+    startStopButton_->setFocusPolicy(Qt::StrongFocus);
+    messageLabel_ = label(window, "lblInfo", messageRect, QString(), gameFont(11.25, true));
+    fitFont(messageLabel_, {infoText(kodrevina::Message::timeUp), infoText(kodrevina::Message::noSuchWord),
                       infoText(kodrevina::Message::accepted)});
-    lblNova = buttonLabel(window, "lblNova", twipsRect(3900, 300, 1515, 375), QStringLiteral("Nova"));
-    lblIzlaz = buttonLabel(window, "lblIzlaz", twipsRect(3900, 750, 1515, 375), QStringLiteral("Izlaz"));
+    newGameButton_ = buttonLabel(window, "lblNova", newGameRect, QStringLiteral("Nova"));
+    quitButton_ = buttonLabel(window, "lblIzlaz", quitRect, QStringLiteral("Izlaz"));
 
-    picBack1 = place(new QWidget(window), "picBack1", twipsRect(4050, 1200, 1365, 315));
-    fillBackground(picBack1, windowBack);
-    Label2 = label(picBack1, "Label2", twipsRect(0, 0, 615, 315), QStringLiteral("Poeni:"), gameFont(11.25, true));
-    fitFont(Label2, {Label2->text()});
-    lblPoeni = label(picBack1, "lblPoeni", twipsRect(750, 0, 465, 315), QStringLiteral("0"), gameFont(11.25, true),
+    pointsPanel_ = place(new QWidget(window), "picBack1", pointsPanelRect);
+    fillBackground(pointsPanel_, windowBack);
+    pointsCaption_ = label(pointsPanel_, "Label2", pointsCaptionRect, QStringLiteral("Poeni:"), gameFont(11.25, true));
+    fitFont(pointsCaption_, {pointsCaption_->text()});
+    pointsLabel_ = label(pointsPanel_, "lblPoeni", pointsRect, QStringLiteral("0"), gameFont(11.25, true),
                      Qt::AlignHCenter | Qt::AlignTop);
-    lblPoeni->setAccessibleName(pointsName(0));
+    pointsLabel_->setAccessibleName(pointsName(0));
     // The most and the fewest points: twelve letters at once, two letters at the last second.
-    fitFont(lblPoeni, {QString::number(10 * kodrevina::slotCount), QString::number(10 * 2 - kodrevina::Game::answerTicks)});
+    fitFont(pointsLabel_, {QString::number(10 * kodrevina::slotCount), QString::number(10 * 2 - kodrevina::Game::answerTicks)});
 
-    picVreme = place(new TimeBar(window), "picVreme", twipsRect(3900, 1650, 1515, 315));
-    singleBorder(picVreme);
-    fillBackground(picVreme, windowBack);
+    timeBar_ = place(new TimeBar(window), "picVreme", timeBarRect);
+    singleBorder(timeBar_);
+    fillBackground(timeBar_, windowBack);
     // The bar starts one pixel left of the track's inner edge and grows to the right.
-    const QRect track = picVreme->contentsRect();
-    picProgres = place(new QWidget(picVreme), "picProgres", QRect(track.left() - 1, track.top(), 1, track.height()));
-    fillBackground(picProgres, controlBack);
+    const QRect track = timeBar_->contentsRect();
+    timeFill_ = place(new QWidget(timeBar_), "picProgres", QRect(track.left() - 1, track.top(), 1, track.height()));
+    fillBackground(timeFill_, controlBack);
     // Its first column lies on the track's left border, which stays drawn over it.
-    picProgres->setMask(QRegion(1, 0, track.width() + 1, track.height()));
+    timeFill_->setMask(QRegion(1, 0, track.width() + 1, track.height()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "answer_validator.h"
-#include "form1_controls.h"
+#include "game_window_controls.h"
 #include "game.h"
 #include "round_of_the_day.h"
 
@@ -21,17 +21,15 @@ class RulesWindow;
 class QKeyEvent;
 
 // The game's only window. It lays out the controls, turns their events into the game's
-// actions and shows what the game says changed; the rules live in kodrevina::Game.
-//
-// The controls and the handlers keep the names the game has always given them (lblSlovo,
-// txtInput, Vreme, lblNova_Click...), so the window reads against the game's own
-// description of it; the game core speaks in its own terms (phase, letters, ticks, points).
-class Form1 : public QWidget, private Form1Controls, private kodrevina::GameObserver {
+// actions and shows what the game says changed; the rules live in kodrevina::Game. The
+// controls' object names (lblSlovo0, txtInput, Timor...) are what tests and assistive
+// technology find them by.
+class GameWindow : public QWidget, private GameWindowControls, private kodrevina::GameObserver {
     Q_OBJECT
 public:
-    Form1(std::unique_ptr<kodrevina::WordSource> conn, std::unique_ptr<kodrevina::RandomSource> random,
+    GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique_ptr<kodrevina::RandomSource> random,
           QWidget *parent = nullptr);
-    ~Form1() override;
+    ~GameWindow() override;
 
     // Shows the window, lets it draw, then draws the first game. User input waits until
     // then, so no click runs before the game exists. Throws WordSourceError when the first
@@ -64,16 +62,16 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void lblNova_Click();
-    void lblStartStop_Click();
-    void lblIzlaz_Click();
-    void Form1_KeyUp(const QKeyEvent &event);
-    void txtInput_KeyPress();
-    void txtInput_Change(const QString &text);
-    void Timor_Timer();
-    void Vreme_Timer();
-    void infoTimer_Timer();
-    void txtNajduza_Click();
+    void onNewGame();
+    void onStartStop();
+    void onQuit();
+    void onKeyReleased(const QKeyEvent &event);
+    void onAnswerEntered();
+    void onAnswerEdited(const QString &text);
+    void onFlickerTick();
+    void onClockTick();
+    void onMessageTimeout();
+    void onComputerWordClicked();
 
     // The best words of the round, once it is over: opened, or brought up to date. Opening
     // them closes the round: nothing typed after them changes its points.
@@ -90,9 +88,15 @@ private:
 
     template <typename Action> void play(Action action);
     void gameChanged(kodrevina::Change changes) override;
+    // One for each kind of change gameChanged is told of.
+    void showPhase();
+    void showLetters();
+    void showPoints();
+    void showMessage();
+    void showBar();
 
-    std::unique_ptr<kodrevina::WordSource> conn;
-    std::unique_ptr<kodrevina::RandomSource> random;
+    std::unique_ptr<kodrevina::WordSource> words_;
+    std::unique_ptr<kodrevina::RandomSource> random_;
     std::unique_ptr<kodrevina::Game> game_;
     // The answer box's letter rule, which asks the game. Declared after the game it goes
     // before it; the box holds it by a guarded pointer, so that, as the window closes and the
@@ -100,14 +104,14 @@ private:
     // children, deleted by Qt once every member is gone.
     AnswerValidator validator_;
 
-    QTimer Timor;
-    QTimer Vreme;
-    QTimer infoTimer;
+    QTimer flickerTimer_;
+    QTimer clockTimer_;
+    QTimer messageTimer_;
 
     // Tells assistive technology each verdict and the time-out.
-    Announcer *najava = nullptr;
-    BestWordsWindow *najduzeReci = nullptr;
-    RulesWindow *pravila = nullptr;
+    Announcer *announcer_ = nullptr;
+    BestWordsWindow *bestWordsWindow_ = nullptr;
+    RulesWindow *rulesWindow_ = nullptr;
     struct Prepared {
         std::shared_ptr<const kodrevina::Solver> solver;
         QString failure;

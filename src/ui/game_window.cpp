@@ -1,0 +1,399 @@
+#include "game_window.h"
+
+#include "announcer.h"
+#include "best_words_window.h"
+#include "button_label.h"
+#include "messages.h"
+#include "rules_window.h"
+#include "time_bar.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QWindow>
+
+#include <cstdio>
+#include <utility>
+
+using kodrevina::Change;
+using kodrevina::Game;
+using kodrevina::Message;
+using kodrevina::Phase;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWindow, "kodrevina.window")
+
+// A shortcut of the window, wherever the focus is in it. A held key acts once, as a click does.
+QShortcut *windowShortcut(QWidget *window, const char *name, const QList<QKeySequence> &keys)
+{
+    auto *shortcut = new QShortcut(window);
+    shortcut->setObjectName(QString::fromLatin1(name));
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    return shortcut;
+}
+
+// The window's shortcut for a standard command: the platform's keys for it and always the
+// usual Ctrl key too, since not every platform binds one (Quit has none on some).
+QShortcut *standardShortcut(QWidget *window, const char *name, QKeySequence::StandardKey command,
+                            const QKeySequence &usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(command);
+    if (!keys.contains(usual))
+        keys.append(usual);
+    return windowShortcut(window, name, keys);
+}
+
+} // namespace
+
+GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique_ptr<kodrevina::RandomSource> random,
+                       QWidget *parent)
+    : QWidget(parent, GameWindowControls::gameWindowFlags), words_(std::move(words)), random_(std::move(random)),
+      game_(std::make_unique<Game>(*words_, *random_, static_cast<kodrevina::GameObserver *>(this))),
+      validator_(*game_, nullptr)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setupUi(this);
+    answerBox_->setValidator(&validator_);
+    // Where the info line is, so that a magnifier following it looks there.
+    announcer_ = new Announcer(this);
+    announcer_->setObjectName(QStringLiteral("najava"));
+    announcer_->setGeometry(messageLabel_->geometry());
+
+    flickerTimer_.setInterval(10);
+    clockTimer_.setInterval(999);
+    messageTimer_.setInterval(1600);
+    flickerTimer_.setObjectName(QStringLiteral("Timor"));
+    clockTimer_.setObjectName(QStringLiteral("Vreme"));
+    messageTimer_.setObjectName(QStringLiteral("infoTimer"));
+    // The timers are named children of the window like its controls, so they can be found
+    // by name; being members, they leave the child list before the window deletes it.
+    for (QTimer *timer : {&flickerTimer_, &clockTimer_, &messageTimer_}) {
+        timer->setParent(this);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+
+    connect(newGameButton_, &QAbstractButton::clicked, this, &GameWindow::onNewGame);
+    connect(startStopButton_, &QAbstractButton::clicked, this, &GameWindow::onStartStop);
+    connect(quitButton_, &QAbstractButton::clicked, this, &GameWindow::onQuit);
+    connect(&flickerTimer_, &QTimer::timeout, this, &GameWindow::onFlickerTick);
+    connect(&clockTimer_, &QTimer::timeout, this, &GameWindow::onClockTick);
+    connect(&messageTimer_, &QTimer::timeout, this, &GameWindow::onMessageTimeout);
+    connect(answerBox_, &QLineEdit::textChanged, this, &GameWindow::onAnswerEdited);
+    connect(answerBox_, &QLineEdit::returnPressed, this, &GameWindow::onAnswerEntered);
+    // Ctrl+N and Ctrl+Q work wherever the focus is, the answer box included: a shortcut is
+    // matched before the focused widget sees the key press.
+    connect(standardShortcut(this, "shortcutNova", QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QShortcut::activated, this, &GameWindow::onNewGame);
+    connect(standardShortcut(this, "shortcutIzlaz", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QShortcut::activated, this, &GameWindow::onQuit);
+    // The round's best words: F2, or a click on the computer's word, once the round is over.
+    // The box is disabled, so its clicks are seen through a filter.
+    connect(windowShortcut(this, "shortcutNajduze", {QKeySequence(Qt::Key_F2)}), &QShortcut::activated, this,
+            &GameWindow::showBestWords);
+    computerWordBox_->installEventFilter(this);
+    connect(windowShortcut(this, "shortcutPravila", {QKeySequence(Qt::Key_F1)}), &QShortcut::activated, this,
+            &GameWindow::showRules);
+}
+
+GameWindow::~GameWindow()
+{
+    // The solver's making holds nothing of the window's; it is waited for, not cut short.
+    if (preparing_.joinable())
+        preparing_.join();
+}
+
+void GameWindow::startUp()
+{
+    show();
+    // Draw the window before the first dictionary query; user input waits, so no handler
+    // can run before the game exists.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    drawFirstGame();
+}
+
+void GameWindow::drawFirstGame()
+{
+    if (!roundOfTheDay_) {
+        game_->newGame();
+        return;
+    }
+    kodrevina::drawRoundOfTheDay(*game_, *roundOfTheDay_);
+    setWindowTitle(title(QString::fromStdString(kodrevina::roundName(*roundOfTheDay_))));
+}
+
+template <typename Action> void GameWindow::play(Action action)
+{
+    if (failed_)
+        return;
+    try {
+        action();
+    } catch (const kodrevina::WordSourceError &error) {
+        failed_ = true;
+        flickerTimer_.stop();
+        clockTimer_.stop();
+        reportFailure(error, this);
+        QCoreApplication::exit(1);
+    }
+}
+
+void GameWindow::reportFailure(const kodrevina::WordSourceError &error, QWidget *parent)
+{
+    const QString message = kodrevina::dictionaryMessage(error);
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (!error.detail().empty())
+        qCCritical(lcWindow).noquote() << QString::fromStdString(error.detail());
+    QMessageBox box(QMessageBox::Critical, title(), message, QMessageBox::Ok, parent);
+    // File names come from outside: never read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void GameWindow::onNewGame()
+{
+    play([this] {
+        game_->newGame();
+        // After the round of the day, ordinary games.
+        if (roundOfTheDay_) {
+            roundOfTheDay_.reset();
+            setWindowTitle(title());
+        }
+    });
+}
+
+void GameWindow::onStartStop()
+{
+    play([this] { game_->startStop(); });
+}
+
+void GameWindow::onQuit() { close(); }
+
+void GameWindow::onKeyReleased(const QKeyEvent &event)
+{
+    constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (event.key() == Qt::Key_Space && !(event.modifiers() & held))
+        onStartStop();
+}
+
+void GameWindow::onAnswerEntered()
+{
+    // Letters have passed the validator on their way in; Enter comes here.
+    play([this] { game_->submitAnswer(); });
+}
+
+void GameWindow::onAnswerEdited(const QString &text)
+{
+    // The validator let the text in, so the game takes it; should anything slip past it,
+    // the box goes back to the game's answer.
+    if (!game_->setAnswer(text.toStdString()))
+        answerBox_->setText(QString::fromStdString(game_->answer()));
+}
+
+void GameWindow::onFlickerTick() { play([this] { game_->flicker(); }); }
+
+void GameWindow::onClockTick() { play([this] { game_->clockTick(); }); }
+
+void GameWindow::onMessageTimeout() { play([this] { game_->clearMessage(); }); }
+
+void GameWindow::onComputerWordClicked() { showBestWords(); }
+
+void GameWindow::prepareSolver(SolverMaker makeSolver)
+{
+    makeSolver_ = std::move(makeSolver);
+    if (game_->roundOver())
+        startPreparing();
+}
+
+void GameWindow::prepareBestWords(WordsReader readWords)
+{
+    prepareSolver([readWords = std::move(readWords)] { return std::make_shared<const kodrevina::Solver>(readWords()); });
+    startPreparing();
+}
+
+void GameWindow::startPreparing()
+{
+    if (!makeSolver_ || preparing_.joinable())
+        return;
+    preparing_ = std::thread([this, make = makeSolver_] {
+        Prepared prepared;
+        try {
+            prepared.solver = make();
+        } catch (const kodrevina::WordSourceError &error) {
+            prepared.failure = kodrevina::dictionaryMessage(error);
+            qCWarning(lcWindow).noquote() << prepared.failure << QString::fromStdString(error.detail());
+        }
+        // The window waits for this thread before it goes, so it is there to take the result.
+        QMetaObject::invokeMethod(this, [this, prepared = std::move(prepared)] { bestWordsReady(prepared); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void GameWindow::bestWordsReady(const Prepared &prepared)
+{
+    prepared_ = prepared;
+    if (bestWordsWindow_ && bestWordsWindow_->isVisible())
+        showBestWords();
+}
+
+void GameWindow::showBestWords()
+{
+    // The game closes the round before the list can show a word of it.
+    if (!game_->closeRound())
+        return;
+    startPreparing();
+    if (!bestWordsWindow_)
+        bestWordsWindow_ = new BestWordsWindow(this);
+    if (prepared_.solver)
+        bestWordsWindow_->showWords(*game_->bestWords(*prepared_.solver));
+    else if (!prepared_.failure.isEmpty())
+        bestWordsWindow_->showFailure(prepared_.failure);
+    else
+        bestWordsWindow_->showWaiting();
+    bestWordsWindow_->showShareLine(shareText());
+    if (!bestWordsWindow_->isVisible())
+        bestWordsWindow_->openBeside();
+}
+
+QString GameWindow::shareText() const
+{
+    if (!roundOfTheDay_ || !prepared_.solver)
+        return {};
+    const auto best = game_->bestWords(*prepared_.solver);
+    const auto line = best ? kodrevina::shareLine(*roundOfTheDay_, *game_, *best) : std::nullopt;
+    return line ? QString::fromStdString(*line) : QString();
+}
+
+void GameWindow::showRules()
+{
+    if (!rulesWindow_)
+        rulesWindow_ = new RulesWindow(this);
+    rulesWindow_->openBeside();
+}
+
+void GameWindow::showEvent(QShowEvent *event)
+{
+    // Key preview: every key of the window passes its native window before the control
+    // with the focus, the answer box included, which would keep the Space release to itself.
+    // Installing the filter again is harmless.
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+bool GameWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == computerWordBox_ && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && computerWordBox_->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        onComputerWordClicked();
+        return true;
+    }
+    if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // A held key repeats its release; only the real one counts.
+        if (!key->isAutoRepeat())
+            onKeyReleased(*key);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GameWindow::gameChanged(Change changes)
+{
+    if (has(changes, Change::phase))
+        showPhase();
+    if (has(changes, Change::shownLetters))
+        showLetters();
+    if (has(changes, Change::answer))
+        answerBox_->setText(QString::fromStdString(game_->answer()));
+    if (has(changes, Change::computerWord))
+        computerWordBox_->setText(QString::fromStdString(game_->shownComputerWord()));
+    if (has(changes, Change::points))
+        showPoints();
+    if (has(changes, Change::message))
+        showMessage();
+    if (has(changes, Change::bar))
+        showBar();
+    if (has(changes, Change::newGame)) {
+        // A new game ends the view of the last one (no verdict can come while it shows).
+        if (bestWordsWindow_)
+            bestWordsWindow_->close();
+        startStopButton_->setFocus();
+    }
+    // Focus last: a control takes it only once enabled.
+    if (has(changes, Change::phase) && game_->phase() == Phase::answering)
+        answerBox_->setFocus();
+}
+
+void GameWindow::showPhase()
+{
+    const Phase phase = game_->phase();
+    startStopButton_->setText(phase == Phase::revealing ? QStringLiteral("Stop") : QStringLiteral("Start"));
+    startStopButton_->setEnabled(phase == Phase::drawn || phase == Phase::revealing);
+    answerBox_->setEnabled(game_->takesAnswers());
+    if (phase == Phase::revealing)
+        flickerTimer_.start();
+    else
+        flickerTimer_.stop();
+    if (phase == Phase::answering)
+        clockTimer_.start();
+    else
+        clockTimer_.stop();
+    if (game_->roundOver())
+        startPreparing();
+    computerWordBox_->setToolTip(game_->roundOver()
+                                     ? QStringLiteral("Najduze reci od ovih slova: klik ili F2. Tada je runda "
+                                                      "zavrsena: poeni ostaju, nova rec se ne ocenjuje.")
+                                     : QString());
+}
+
+void GameWindow::showLetters()
+{
+    for (int i = 0; i < kodrevina::slotCount; ++i) {
+        const char letter = game_->slotShows(i);
+        QLabel *slot = slotLabels_[static_cast<std::size_t>(i)];
+        slot->setText(letter ? QString(QLatin1Char(letter)) : QString());
+        // The flickering slot keeps its name; a fixed one says its letter, once.
+        const QString name = slotName(i, i < game_->revealed() ? letter : 0);
+        if (slot->accessibleName() != name)
+            slot->setAccessibleName(name);
+    }
+}
+
+void GameWindow::showPoints()
+{
+    pointsLabel_->setText(QString::number(game_->points()));
+    pointsLabel_->setAccessibleName(pointsName(game_->points()));
+}
+
+void GameWindow::showMessage()
+{
+    const Message message = game_->message();
+    messageLabel_->setText(infoText(message));
+    // Each message stays its 1.6 s, counted afresh when another comes meanwhile.
+    if (message == Message::none) {
+        messageTimer_.stop();
+        return;
+    }
+    messageTimer_.start();
+    // Heard once, with what the player wants to know next.
+    announcer_->announce(QStringLiteral("%1 %2. %3 %4.")
+                             .arg(infoText(message), pointsName(game_->points()), computerWordCaption_->text(),
+                                  QString::fromStdString(game_->shownComputerWord())));
+}
+
+void GameWindow::showBar()
+{
+    const double track = timeBar_->contentsRect().width();
+    const auto width = static_cast<float>((static_cast<double>(game_->barTicks()) / Game::answerTicks) * track);
+    timeFill_->resize(qRound(width), timeFill_->height());
+    timeBar_->setTicks(game_->barTicks());
+}
