@@ -6,6 +6,7 @@
 #include "best_words_window.h"
 #include "dictionary_writer.h"
 #include "game_window.h"
+#include "offscreen_notices.h"
 #include "open_for_test.h"
 #include "round_of_the_day.h"
 #include "scripted.h"
@@ -95,6 +96,7 @@ private slots:
     void initTestCase()
     {
         QApplication::setQuitOnLastWindowClosed(false);
+        testing::dropOffscreenNotices();
         QVERIFY(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("fixture.mdb"));
         const auto failure = testing::writeWords(path_, fixtureWords);

@@ -8,6 +8,7 @@
 #include "sanitizers.h"
 #include "best_words_window.h"
 #include "game_window.h"
+#include "offscreen_notices.h"
 #include "game.h"
 #include "open_for_test.h"
 
@@ -89,7 +90,11 @@ void type(Game &game, std::string_view keys)
 class TestSoak : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        testing::dropOffscreenNotices();
+    }
     void manyGames();
     void manyRoundsWithTheBestWords_data();
     void manyRoundsWithTheBestWords();

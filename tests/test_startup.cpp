@@ -4,6 +4,7 @@
 // the player's message.
 
 #include "game_window.h"
+#include "offscreen_notices.h"
 #include "run_game.h"
 #include "scripted.h"
 
@@ -101,7 +102,11 @@ class StartUpTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void initTestCase()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        testing::dropOffscreenNotices();
+    }
 
     void drawsAfterShowingAndBeforeQueuedInput()
     {

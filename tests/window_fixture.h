@@ -5,6 +5,7 @@
 // (where the platform delivers them), and the ticks of its running timers.
 
 #include "game_window.h"
+#include "offscreen_notices.h"
 #include "scripted.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,7 @@ struct Window {
                                                                       {9, {"kompjuter"}},
                                                                       {12, {"napredovanje"}}})
     {
+        dropOffscreenNotices();
         auto source = std::make_unique<FakeWords>(std::move(words));
         auto script = std::make_unique<ScriptedRandom>();
         random = script.get();
