@@ -17,6 +17,7 @@
 #include "best_words_window.h"
 #include "dictionary.h"
 #include "game_window.h"
+#include "offscreen_notices.h"
 #include "open_for_test.h"
 #include "round_of_the_day.h"
 
@@ -246,6 +247,7 @@ int main(int argc, char *argv[])
     fixRendering(scratch);
 
     QApplication app(argc, argv);
+    testing::dropOffscreenNotices();
     QApplication::setApplicationName(QStringLiteral("kodrevina-screenshot"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QTextStream out(stdout);
