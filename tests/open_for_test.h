@@ -24,7 +24,7 @@ template <typename Open> auto tryOpening(const Open &open, QString *problem, QSt
         if (problem)
             *problem = kodrevina::dictionaryMessage(error);
         if (detail)
-            *detail = QString::fromStdString(error.detail());
+            *detail = kodrevina::dictionaryDetail(error);
         return nullptr;
     }
 }

@@ -58,7 +58,7 @@ public:
     {
         const auto found = words_.find(length);
         if (found == words_.end() || k < 0 || k >= static_cast<int>(found->second.size()))
-            throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "no such word");
+            throw kodrevina::WordSourceError("no such word");
         return found->second[static_cast<std::size_t>(k)];
     }
     bool contains(std::string_view candidate) override

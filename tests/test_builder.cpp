@@ -1,4 +1,5 @@
-// The word-list reading of the dictionary builder, and the builder program itself.
+// The word-list reading of the dictionary builder, the builder program itself, and the
+// system's reasons for a failure as it and the game give them.
 
 #include "dictionary_writer.h"
 #include "open_for_test.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 
@@ -175,6 +177,8 @@ private slots:
     void writerRefusesADrawWordItLacks();
     void interruptedBuild_data();
     void interruptedBuild();
+    void systemReasons_data();
+    void systemReasons();
 };
 
 void TestBuilder::fold_data()
@@ -425,7 +429,8 @@ void TestBuilder::usage_data()
     QTest::newRow("--fold with an output") << QStringList{"--fold", "words.txt", "out.mdb"} << 2 << QString() << usage;
     QTest::newRow("--fold with --draw") << QStringList{"--fold", "--draw", "a.txt", "words.txt"} << 2 << QString() << usage;
     QTest::newRow("--fold, missing list") << QStringList{"--fold", "words.txt"} << 1 << QString()
-                                          << QStringLiteral("^kodrevina-builder: \\S*words.txt ne moze da se cita");
+                                          << QStringLiteral("^kodrevina-builder: \\S*words.txt ne moze da se cita: nema takve "
+                                                            "datoteke ni foldera\\n$");
     QTest::newRow("--help") << QStringList{"--help", "words.txt"} << 0
                             << QStringLiteral("^") + usage
                                    + QStringLiteral("(.|\\n)*Izlazni status(.|\\n)*--force (.|\\n)*--draw <SPISAK-ZA-IZVLACENJE> ")
@@ -465,8 +470,10 @@ void TestBuilder::refusedInput_data()
 {
     QTest::addColumn<QString>("input"); // relative to the test's directory, or absolute
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << QStringLiteral("missing.txt") << QStringLiteral("ne moze da se cita");
-    QTest::newRow("a directory") << QStringLiteral("folder") << QStringLiteral("ne moze da se cita");
+    // The system's reason in Serbian, whatever the locale.
+    QTest::newRow("missing") << QStringLiteral("missing.txt")
+                             << QStringLiteral("missing.txt ne moze da se cita: nema takve datoteke ni foldera\n");
+    QTest::newRow("a directory") << QStringLiteral("folder") << QStringLiteral("folder ne moze da se cita: to je folder\n");
     QTest::newRow("no usable word") << QStringLiteral("useless.txt") << QStringLiteral("nema nijednu rec od 2 do 12 slova");
     // The game refuses a dictionary in which a table it draws from is empty.
     QTest::newRow("no word of 8 to 12 letters") << QStringLiteral("short.txt")
@@ -542,11 +549,13 @@ void TestBuilder::unwritableOutput_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("noFileSpace");
     const QString list = QStringLiteral("fixture.txt");
-    QTest::newRow("missing directory") << list << QStringLiteral("no/such/out.mdb") << QStringLiteral("ne moze da se pise") << false;
+    QTest::newRow("missing directory") << list << QStringLiteral("no/such/out.mdb")
+                                       << QStringLiteral("ne moze da se pise: nema takve datoteke ni foldera\n") << false;
     QTest::newRow("a directory in the way") << list << QStringLiteral("folder") << QStringLiteral("to je folder") << false;
 #ifdef Q_OS_UNIX
     // The file size limit holds for root too, unlike a read-only directory.
-    QTest::newRow("write fails midway") << list << QStringLiteral("out.mdb") << QStringLiteral("ne moze da se upise") << true;
+    QTest::newRow("write fails midway") << list << QStringLiteral("out.mdb")
+                                        << QStringLiteral("ne moze da se upise: datoteka je prevelika\n") << true;
 
     const QString itself = QStringLiteral("to je sam spisak reci");
     QTest::newRow("the word list itself") << list << list << itself << false;
@@ -812,7 +821,8 @@ void TestBuilder::drawRefused_data()
     QTest::newRow("only shorter words") << QByteArray("kuca\nDjak\n") << out
                                         << QStringLiteral("nema nijednu rec od 8, 9, 10, 11, 12 slova");
     QTest::newRow("an empty draw list") << QByteArray("") << out << QStringLiteral("nema nijednu rec od 8, 9, 10, 11, 12 slova");
-    QTest::newRow("a missing draw list") << QByteArray() << out << QStringLiteral("\\S*draw.txt ne moze da se cita: ");
+    QTest::newRow("a missing draw list") << QByteArray() << out
+                                         << QStringLiteral("\\S*draw.txt ne moze da se cita: nema takve datoteke ni foldera\\n");
     QTest::newRow("the output is the draw list") << fixture << QStringLiteral("draw.txt")
                                                  << QStringLiteral("nije upisan: to je spisak za izvlacenje\\n");
 }
@@ -906,6 +916,27 @@ void TestBuilder::interruptedBuild()
     }
     QCOMPARE(snapshot(dir.path()), before);
 #endif
+}
+
+void TestBuilder::systemReasons_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("ENOENT") << ENOENT << QStringLiteral("nema takve datoteke ni foldera");
+    QTest::newRow("EACCES") << EACCES << QStringLiteral("pristup nije dozvoljen");
+    QTest::newRow("ENOSPC") << ENOSPC << QStringLiteral("na disku nema vise mesta");
+    QTest::newRow("EROFS") << EROFS << QStringLiteral("sistem datoteka je samo za citanje");
+    QTest::newRow("EISDIR") << EISDIR << QStringLiteral("to je folder");
+    // One without Serbian words keeps the system's, which name it by its number.
+    QTest::newRow("unknown") << 4095 << QStringLiteral("sistemska greska: .*4095");
+}
+
+void TestBuilder::systemReasons()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    const QString text = kodrevina::systemReason(error);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(reason)).match(text).hasMatch(), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestBuilder)

@@ -340,9 +340,9 @@ void DictionaryTest::damagedTableIsRefused()
     try {
         kodrevina::openDictionary(QByteArray(), QFile::encodeName(file));
         QFAIL("the damaged table was read");
-    } catch (const kodrevina::WordSourceError &error) {
+    } catch (const kodrevina::DictionaryError &error) {
         const QString message = testing::messageOf(error);
-        QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::failed);
+        QCOMPARE(error.reason(), kodrevina::DictionaryError::Reason::tableUnreadable);
         QVERIFY2(message.contains(file) && message.contains(QStringLiteral("tabela 8 ne moze da se procita")),
                  qPrintable(message));
         QVERIFY2(!error.detail().empty() && !message.contains(QString::fromStdString(error.detail())), qPrintable(message));
@@ -537,11 +537,11 @@ void DictionaryTest::locatesBesideProgramThenShared()
     std::unique_ptr<Dictionary> dictionary;
     try {
         dictionary = kodrevina::openDictionary(program, choose ? places.value("chosen") : QByteArray());
-    } catch (const kodrevina::WordSourceError &error) {
+    } catch (const kodrevina::DictionaryError &error) {
+        using Reason = kodrevina::DictionaryError::Reason;
         const QString problem = testing::messageOf(error);
         QVERIFY2(expected.isEmpty(), qPrintable(problem));
-        QCOMPARE(error.kind(), loops.isEmpty() ? kodrevina::WordSourceError::Kind::missing
-                                               : kodrevina::WordSourceError::Kind::failed);
+        QCOMPARE(error.reason(), !loops.isEmpty() ? Reason::linkLoop : choose ? Reason::notFound : Reason::notFoundAnywhere);
         if (!says.isEmpty()) {
             QVERIFY2(problem.contains(says), qPrintable(problem));
             QVERIFY2(!problem.contains(QLatin1String("nije pronadjen")) || loops.isEmpty(), qPrintable(problem));

@@ -287,9 +287,8 @@ void TestGame::failedDrawLeavesTheGame()
     try {
         g.game.newGame();
         QFAIL("a length without a word was drawn from");
-    } catch (const kodrevina::WordSourceError &error) {
-        QCOMPARE(error.reason(), kodrevina::WordSourceError::Reason::noWord);
-        QCOMPARE(error.table(), 8);
+    } catch (const kodrevina::NoWordError &error) {
+        QCOMPARE(error.length(), 8);
     }
 
     QCOMPARE(g.game.phase(), Phase::answering);

@@ -51,7 +51,7 @@ public:
     std::string wordAt(int, int) override { return "Nezaboravnik"; }
     bool contains(std::string_view) override
     {
-        throw kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "Recnik ne odgovara.", "disk I/O error");
+        throw kodrevina::WordSourceError("Recnik ne odgovara.");
     }
 };
 
@@ -258,7 +258,6 @@ void TestPlay::failedLookup()
         game.submitAnswer();
         QFAIL("the failed lookup was not reported");
     } catch (const kodrevina::WordSourceError &error) {
-        QCOMPARE(error.kind(), kodrevina::WordSourceError::Kind::failed);
         QCOMPARE(std::string(error.what()), std::string("Recnik ne odgovara."));
     }
 }

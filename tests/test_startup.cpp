@@ -39,14 +39,14 @@ public:
         if (draws_++ == 0 && window)
             visibleAtFirstDraw = window->isVisible();
         if (failing_ == Failing::firstDraw)
-            throw WordSourceError(WordSourceError::Kind::failed, "Recnik ne moze da se procita.", "disk I/O error");
+            throw WordSourceError("Recnik ne moze da se procita.");
         return words_.count(length);
     }
     std::string wordAt(int length, int k) override { return words_.wordAt(length, k); }
     bool contains(std::string_view candidate) override
     {
         if (failing_ == Failing::lookup)
-            throw WordSourceError(WordSourceError::Kind::failed, "Rec ne moze da se potrazi.", "database is locked");
+            throw WordSourceError("Rec ne moze da se potrazi.");
         return words_.contains(candidate);
     }
 
@@ -181,7 +181,7 @@ private slots:
         QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
         const auto opened = [failing] {
             if (failing == WatchedWords::Failing::opening)
-                throw WordSourceError(WordSourceError::Kind::failed, "Recnik nije ispravan.", "file is not a database");
+                throw WordSourceError("Recnik nije ispravan.");
         };
         const int status = kodrevina::runGame(std::make_unique<WatchedWords>(failing), firstGame(), {}, opened);
         QCOMPARE(status, 1);

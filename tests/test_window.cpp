@@ -721,7 +721,7 @@ private slots:
                 buttons << button->text();
             box->accept();
         });
-        GameWindow::reportFailure(kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "Recnik ne odgovara."));
+        GameWindow::reportFailure(kodrevina::WordSourceError("Recnik ne odgovara."));
         QCOMPARE(buttons, QStringList{QStringLiteral("U redu")});
     }
 };

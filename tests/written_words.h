@@ -4,6 +4,7 @@
 // read as the builder reads a word list, then written as the builder writes it.
 
 #include "dictionary_writer.h"
+#include "messages.h"
 #include "wordlist.h"
 
 #include <QString>
@@ -36,7 +37,9 @@ inline std::optional<QString> writeWords(const QString &path, const QStringList 
     const auto drawn = drawable ? listOf(*drawable) : std::nullopt;
     if (!list || (drawable && !drawn))
         return QStringLiteral("a word that is not 2 to 12 letters a-z");
-    return kodrevina::DictionaryWriter::writeTables(path, list->tables, drawn ? &drawn->tables : nullptr);
+    if (const auto error = kodrevina::DictionaryWriter::writeTables(path, list->tables, drawn ? &drawn->tables : nullptr))
+        return kodrevina::writeMessage(*error);
+    return std::nullopt;
 }
 
 } // namespace testing

@@ -23,8 +23,10 @@
 #include <QTextStream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -48,8 +50,8 @@ bool sameFile(const QString &a, const QString &b)
 // to lose; any other file must already be a dictionary unless force is given.
 std::optional<QString> outputProblem(const QString &input, const QString &drawList, const QString &output, bool force)
 {
-    if (auto problem = DictionaryWriter::targetProblem(output))
-        return problem;
+    if (const auto problem = DictionaryWriter::targetProblem(output))
+        return kodrevina::writeReason(*problem);
     if (sameFile(input, output))
         return QStringLiteral("to je sam spisak reci");
     if (!drawList.isEmpty() && sameFile(drawList, output))
@@ -58,7 +60,7 @@ std::optional<QString> outputProblem(const QString &input, const QString &drawLi
     if (!existing.exists() || existing.size() == 0 || force)
         return std::nullopt;
     if (auto problem = DictionaryWriter::shapeProblem(output))
-        return QStringLiteral("postoji i nije recnik: %1 (--force ga ipak zamenjuje)").arg(*problem);
+        return QStringLiteral("postoji i nije recnik: %1 (--force ga ipak zamenjuje)").arg(kodrevina::writeReason(*problem));
     return std::nullopt;
 }
 
@@ -71,15 +73,10 @@ int printFolded(const QString &program, const QString &input)
     QTextStream err(stderr);
     wordlist::WordList list;
     std::optional<QString> error;
-    if (input == QLatin1String("-")) {
-        QFile standardInput;
-        if (!standardInput.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
-            error = QStringLiteral("standardni ulaz ne moze da se cita: %1").arg(standardInput.errorString());
-        else
-            error = wordlist::readOpen(standardInput, QStringLiteral("standardni ulaz"), &list, wordlist::Lengths::any);
-    } else {
+    if (input == QLatin1String("-"))
+        error = wordlist::readOpen(STDIN_FILENO, QStringLiteral("standardni ulaz"), &list, wordlist::Lengths::any);
+    else
         error = wordlist::readFile(input, &list, wordlist::Lengths::any);
-    }
     if (error) {
         err << program << ": " << wordlist::escaped(*error) << '\n';
         return 1;
@@ -87,11 +84,6 @@ int printFolded(const QString &program, const QString &input)
     std::vector<std::string> &others = list.otherLengths;
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly)) {
-        err << program << ": na standardni izlaz ne moze da se pise\n";
-        return 1;
-    }
     // The tables and the other words are each sorted and distinct, and no word is in two of
     // them: merged, they come out in byte order.
     std::vector<std::string_view> next; // the first word not yet printed of each
@@ -120,11 +112,13 @@ int printFolded(const QString &program, const QString &input)
         } else {
             break;
         }
-        if (out.write(word.data(), qint64(word.size())) < 0 || !out.putChar('\n'))
+        // Through stdio, which leaves errno saying why a write failed.
+        if (std::fwrite(word.data(), 1, word.size(), stdout) != word.size() || std::fputc('\n', stdout) == EOF)
             break;
     }
-    if (!out.flush() || out.error() != QFileDevice::NoError) {
-        err << program << ": na standardni izlaz ne moze da se pise: " << out.errorString() << '\n';
+    if (std::ferror(stdout) || std::fflush(stdout) != 0) {
+        const int error = errno;
+        err << program << ": na standardni izlaz ne moze da se pise: " << kodrevina::systemReason(error) << '\n';
         return 1;
     }
     return 0;
@@ -148,7 +142,7 @@ QString refusal(const QString &lengths)
     return QStringLiteral("a igra izvlaci iz svake tabele od %1 do %2: odbila bi datoteku (\"%3\")")
         .arg(DictionaryWriter::firstDrawLength)
         .arg(DictionaryWriter::maxLength)
-        .arg(kodrevina::dictionaryReason(kodrevina::WordSourceError::Reason::noWord, lengths.section(u',', 0, 0).toInt()));
+        .arg(kodrevina::dictionaryReason(kodrevina::DictionaryError::Reason::noWord, lengths.section(u',', 0, 0).toInt()));
 }
 
 } // namespace
@@ -304,13 +298,13 @@ int main(int argc, char *argv[])
 
     // A signal now removes the temporary file instead of leaving it beside the output.
     DictionaryWriter::removeTemporaryOnSignals();
-    QString warning;
+    std::optional<kodrevina::WriteError> warning;
     if (const auto error = DictionaryWriter::writeTables(output, list.tables, drawList ? &drawList->tables : nullptr, &warning))
-        return notWritten(*error);
+        return notWritten(kodrevina::writeMessage(*error));
     out << wordlist::summary(list, counts, drawable, drawList ? &*drawList : nullptr) << "Recnik je upisan u " << shownOutput
         << ".\n";
-    if (!warning.isEmpty()) {
-        err << program << ": " << wordlist::escaped(warning) << '\n';
+    if (warning) {
+        err << program << ": " << wordlist::escaped(kodrevina::writeMessage(*warning)) << '\n';
         return 1;
     }
     return 0;

@@ -3,12 +3,17 @@
 #include "messages.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kodrevina::wordlist {
 
@@ -376,22 +381,25 @@ WordList parse(const QByteArray &data)
 
 std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
 {
-    QFile file(path);
-    // Unbuffered: the pieces go straight from the file to the parser.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return QStringLiteral("%1 ne moze da se cita: %2").arg(path, file.errorString());
-    return readOpen(file, path, list, lengths, lineNumbers);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("%1 ne moze da se cita: %2").arg(path, systemReason(errno));
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    return readOpen(fd, path, list, lengths, lineNumbers);
 }
 
-std::optional<QString> readOpen(QFile &file, const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
+std::optional<QString> readOpen(int fd, const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
 {
     Parser parser(lengths, lineNumbers);
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
-        const qint64 got = file.read(buffer.data(), buffer.size());
+        // Straight from the file to the parser, piece by piece.
+        const qint64 got = ::read(fd, buffer.data(), std::size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got < 0)
-            return QStringLiteral("%1 ne moze da se cita: %2").arg(path, file.errorString());
+            return QStringLiteral("%1 ne moze da se cita: %2").arg(path, systemReason(errno));
         if (got == 0)
             break;
         total += got;

@@ -4,7 +4,6 @@
 #include "messages.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -128,8 +127,8 @@ WordList parse(const QByteArray &data);
 // error text: the file cannot be read, or it holds more than maxInputBytes.
 std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths = Lengths::game,
                                 LineNumbers lineNumbers = LineNumbers::dropped);
-// The same for a file already open for reading (standard input); name is for the messages.
-std::optional<QString> readOpen(QFile &file, const QString &name, WordList *list, Lengths lengths = Lengths::game,
+// The same for a file descriptor open for reading (standard input); name is for the messages.
+std::optional<QString> readOpen(int fd, const QString &name, WordList *list, Lengths lengths = Lengths::game,
                                 LineNumbers lineNumbers = LineNumbers::dropped);
 
 // The summary for standard output: the words per table (lengths minLength to maxLength),

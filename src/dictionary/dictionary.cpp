@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -21,7 +20,7 @@ namespace kodrevina {
 
 namespace {
 
-using Reason = WordSourceError::Reason;
+using Reason = DictionaryError::Reason;
 using Tables = Dictionary::Tables;
 
 // What SQLite cannot tell, since it would open the path and wait on a pipe or read a device
@@ -30,39 +29,39 @@ using Tables = Dictionary::Tables;
 void checkRegularFile(const std::string &path)
 {
     if (path.size() >= sqlite::Connection::longestPath())
-        throw WordSourceError(Reason::pathTooLong, path);
+        throw DictionaryError(Reason::pathTooLong, path);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
-            throw WordSourceError(Reason::vanished, path);
-        throw WordSourceError(error == ELOOP ? Reason::linkLoop : Reason::unreadable, path, 0, std::strerror(error));
+            throw DictionaryError(Reason::vanished, path);
+        throw DictionaryError(error == ELOOP ? Reason::linkLoop : Reason::unreadable, path).withSystemError(error);
     }
     if (S_ISDIR(info.st_mode))
-        throw WordSourceError(Reason::folder, path);
+        throw DictionaryError(Reason::folder, path);
     if (!S_ISREG(info.st_mode))
-        throw WordSourceError(Reason::notRegular, path);
+        throw DictionaryError(Reason::notRegular, path);
 }
 
 // The reason for what SQLite said, about the file or, with a table, about reading it.
-WordSourceError failure(const sqlite::Error &error, const std::string &path, int table = 0)
+DictionaryError failure(const sqlite::Error &error, const std::string &path, int table = 0)
 {
     using Cause = sqlite::Error::Cause;
     switch (error.cause()) {
     case Cause::busy:
-        return WordSourceError(Reason::busy, path, 0, error.what());
+        return DictionaryError(Reason::busy, path, 0, error.what());
     case Cause::hotJournal:
-        return WordSourceError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-journal");
+        return DictionaryError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-journal");
     case Cause::walRecovery:
-        return WordSourceError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-wal");
+        return DictionaryError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-wal");
     case Cause::cannotOpen:
         if (table == 0)
-            return WordSourceError(Reason::unreadable, path, 0, error.what());
+            return DictionaryError(Reason::unreadable, path, 0, error.what());
         break;
     case Cause::other:
         break;
     }
-    return WordSourceError(table == 0 ? Reason::notDictionary : Reason::tableUnreadable, path, table, error.what());
+    return DictionaryError(table == 0 ? Reason::notDictionary : Reason::tableUnreadable, path, table, error.what());
 }
 
 // The length a table's name gives, or 0 when the name is not one of 2 to 12 as the program
@@ -99,18 +98,18 @@ std::array<TableShape, schema::lastLength + 1> checkSchema(sqlite::Connection &d
     // An empty file is an empty database to SQLite, and so is one whose schema holds no table
     // of the game's: neither is a dictionary.
     if (std::all_of(kinds.begin(), kinds.end(), [](Kind kind) { return kind == Kind::none; }))
-        throw WordSourceError(Reason::notDictionary, path);
+        throw DictionaryError(Reason::notDictionary, path);
     std::array<TableShape, schema::lastLength + 1> shape;
     for (int n = schema::firstLength; n <= schema::lastLength; ++n) {
         switch (kinds[static_cast<std::size_t>(n)]) {
         case Kind::none:
             if (n >= schema::firstDrawLength)
-                throw WordSourceError(Reason::noTable, path, n);
+                throw DictionaryError(Reason::noTable, path, n);
             continue;
         case Kind::view:
-            throw WordSourceError(Reason::notRealTable, path, n);
+            throw DictionaryError(Reason::notRealTable, path, n);
         case Kind::virtualTable:
-            throw WordSourceError(Reason::virtualTable, path, n);
+            throw DictionaryError(Reason::virtualTable, path, n);
         case Kind::table:
             break;
         }
@@ -124,9 +123,9 @@ std::array<TableShape, schema::lastLength + 1> checkSchema(sqlite::Connection &d
         columns.step();
         const bool drawColumn = n >= schema::firstDrawLength && columns.integer(1) != 0;
         if (columns.integer(0) == 0)
-            throw WordSourceError(Reason::noReciColumn, path, n);
+            throw DictionaryError(Reason::noReciColumn, path, n);
         if (drawColumn && columns.integer(2) == 0)
-            throw WordSourceError(Reason::drawColumnNotInteger, path, n);
+            throw DictionaryError(Reason::drawColumnNotInteger, path, n);
         shape[static_cast<std::size_t>(n)] = {true, drawColumn};
     }
     return shape;
@@ -140,7 +139,7 @@ dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &pat
     while (rows.step()) {
         const sqlite::Type type = rows.type(0);
         if (marked && rows.type(1) != sqlite::Type::integer)
-            throw WordSourceError(Reason::drawColumnNotInteger, path, length);
+            throw DictionaryError(Reason::drawColumnNotInteger, path, length);
         if (type != sqlite::Type::null)
             builder.add(rows.text(0), type == sqlite::Type::text, !marked || rows.integer(1) != 0);
     }
@@ -162,7 +161,7 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
         const std::int64_t size = db.fileSize();
         if (sqlite::Statement page = db.prepare("PRAGMA page_size"); page.step() && page.integer(0) > 0 && size > 0
                                                                       && size % page.integer(0) != 0)
-            throw WordSourceError(Reason::truncated, path);
+            throw DictionaryError(Reason::truncated, path);
         for (reading = schema::firstLength; reading <= schema::lastLength; ++reading) {
             if (const TableShape table = shape[static_cast<std::size_t>(reading)]; table.present)
                 tables[static_cast<std::size_t>(reading)] = readTable(db, path, reading, table.marked);
@@ -170,13 +169,13 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
         reading = 0;
         db.exec("COMMIT");
     } catch (const sqlite::Error &error) {
-        throw failure(error, path, reading);
+        throw failure(error, path, reading).withSystemError(error.systemError());
     } catch (const std::bad_alloc &) {
-        throw WordSourceError(reading == 0 ? Reason::unreadable : Reason::tableUnreadable, path, reading, "out of memory");
+        throw DictionaryError(reading == 0 ? Reason::unreadable : Reason::tableUnreadable, path, reading).withSystemError(ENOMEM);
     }
     for (int n = schema::firstDrawLength; n <= schema::lastLength; ++n) {
         if (tables[static_cast<std::size_t>(n)].count() == 0)
-            throw WordSourceError(Reason::noWord, path, n);
+            throw DictionaryError(Reason::noWord, path, n);
     }
 #if defined(__GLIBC__)
     // SQLite's pages are gone; what they held goes back to the system.
@@ -236,7 +235,7 @@ int Dictionary::count(int length)
 std::string Dictionary::wordAt(int length, int k)
 {
     if (length < firstDrawLength || length > lastDrawLength || k < 0 || static_cast<std::size_t>(k) >= words(length).count())
-        throw WordSourceError(WordSourceError::Reason::noSuchWord, path(), length).withOther(std::to_string(k));
+        throw DictionaryError(Reason::noSuchWord, path(), length).withOther(std::to_string(k));
     return std::string(words(length).wordAt(static_cast<std::size_t>(k)));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dictionary_error.h"
 #include "length_words.h"
 #include "schema.h"
-#include "word_source.h"
 
 #include <array>
 #include <atomic>
@@ -35,7 +35,7 @@ public:
     // Stops the reading where it is and waits for the thread to end.
     ~Dictionary() override;
 
-    // Waits until the file is read; throws WordSourceError naming the file and what is
+    // Waits until the file is read; throws DictionaryError naming the file and what is
     // wrong with it.
     void waitOpened() { tables(); }
     // Whether waitOpened() would return (or throw) at once.

@@ -56,11 +56,6 @@ void removeTemporary(int signalNumber)
     return qScopeGuard([previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // The words of a table of DictionaryWriter::Tables, n letters each, as a sorted range.
 auto wordsOf(std::string_view table, int n)
 {
@@ -75,7 +70,7 @@ void run(sqlite::Connection &db, const std::string &sql)
     try {
         db.exec(sql);
     } catch (const sqlite::Error &error) {
-        throw sqlite::Error(error.code(), sql + ": " + error.what());
+        throw sqlite::Error(error.code(), sql + ": " + error.what(), error.systemError());
     }
 }
 
@@ -117,21 +112,23 @@ DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
     return counts;
 }
 
-std::optional<QString> DictionaryWriter::writeTables(const QString &path, const Tables &tables, const Tables *drawable,
-                                                     QString *warning)
+std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, const Tables &tables, const Tables *drawable,
+                                                        std::optional<WriteError> *warning)
 {
+    using Reason = WriteError::Reason;
     const QFileInfo target(path);
     const QString shownTarget = QDir::toNativeSeparators(target.absoluteFilePath());
     const QString shownFolder = QDir::toNativeSeparators(target.absolutePath());
-    if (const auto problem = targetProblem(path))
-        return QStringLiteral("%1 ne moze da se upise: %2").arg(shownTarget, *problem);
+    if (auto problem = targetProblem(path)) {
+        problem->path = shownTarget;
+        return problem;
+    }
     for (int n = firstDrawLength; drawable && n <= maxLength; ++n) {
         const auto all = wordsOf(tables[std::size_t(n)], n);
         for (std::string_view wanted : wordsOf((*drawable)[std::size_t(n)], n)) {
             if (!std::ranges::binary_search(all, wanted))
-                return QStringLiteral("%1 ne moze da se upise: rec za izvlacenje \"%2\" nije u tabeli %3")
-                    .arg(shownTarget, QString::fromLatin1(wanted.data(), qsizetype(wanted.size())))
-                    .arg(n);
+                return WriteError{Reason::drawWordMissing, shownTarget, 0, {}, n,
+                                  QString::fromLatin1(wanted.data(), qsizetype(wanted.size()))};
         }
     }
     const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
@@ -142,14 +139,14 @@ std::optional<QString> DictionaryWriter::writeTables(const QString &path, const 
     // A hidden name beside the target, made unique by mkostemp.
     const QByteArray pattern = folderPath + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
     if (pattern.size() >= qsizetype(sizeof temporaryPath))
-        return QStringLiteral("u folder %1 ne moze da se pise: putanja je preduga").arg(shownFolder);
+        return WriteError{Reason::folderUnwritable, shownFolder, ENAMETOOLONG};
     int fd = -1;
     {
         const auto held = holdSignals();
         std::memcpy(temporaryPath, pattern.constData(), std::size_t(pattern.size()) + 1);
         fd = ::mkostemp(temporaryPath, O_CLOEXEC);
         if (fd < 0)
-            return QStringLiteral("u folder %1 ne moze da se pise: %2").arg(shownFolder, systemError(errno));
+            return WriteError{Reason::folderUnwritable, shownFolder, errno};
         temporaryArmed = 1;
     }
     // Removes the temporary file unless it has been renamed over the target.
@@ -161,14 +158,14 @@ std::optional<QString> DictionaryWriter::writeTables(const QString &path, const 
         ::close(fd);
     });
 
-    std::optional<QString> error;
+    std::optional<WriteError> error;
     try {
         sqlite::Connection db = sqlite::Connection::create(temporaryPath);
         fillDatabase(db, tables, drawable);
     } catch (const sqlite::Error &failure) {
-        error = QString::fromStdString(failure.what());
+        error = WriteError{Reason::notWritten, shownTarget, failure.systemError(), failure.what()};
     } catch (const std::bad_alloc &) {
-        error = QStringLiteral("nema dovoljno memorije");
+        error = WriteError{Reason::notWritten, shownTarget, ENOMEM};
     }
     // SQLite has closed the file; it gets the mode of the file it replaces (0644 for a new
     // one) and, as far as allowed, its owner and group, then what SQLite wrote is flushed
@@ -180,14 +177,14 @@ std::optional<QString> DictionaryWriter::writeTables(const QString &path, const 
         // Failing both, the file keeps the owner and group it was made with.
     }
     if (!error && (::fchmod(fd, replacing ? old.st_mode & 07777 : 0644) != 0 || ::fsync(fd) != 0))
-        error = systemError(errno);
+        error = WriteError{Reason::notWritten, shownTarget, errno};
     if (error)
-        return QStringLiteral("%1 ne moze da se upise: %2").arg(shownTarget, *error);
+        return error;
 
     {
         const auto held = holdSignals();
         if (::rename(temporaryPath, targetPath.constData()) != 0)
-            return QStringLiteral("%1 ne moze da se zameni: %2").arg(shownTarget, systemError(errno));
+            return WriteError{Reason::notReplaced, shownTarget, errno};
         temporaryArmed = 0;
     }
     const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -196,34 +193,30 @@ std::optional<QString> DictionaryWriter::writeTables(const QString &path, const 
     if (folder >= 0)
         ::close(folder);
     if (!flushed && warning)
-        *warning = QStringLiteral("%1 je na svom mestu, ali njegov folder nije mogao da se upise na disk (%2): "
-                                  "ako sada nestane struje, mozda ce ga nestati")
-                       .arg(shownTarget, systemError(flushError));
+        *warning = WriteError{Reason::folderNotFlushed, shownTarget, flushError};
     return std::nullopt;
 }
 
-std::optional<QString> DictionaryWriter::targetProblem(const QString &path)
+std::optional<WriteError> DictionaryWriter::targetProblem(const QString &path)
 {
+    using Reason = WriteError::Reason;
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt; // nothing there (or nothing to see): the write itself tells what is wrong
     if (S_ISREG(info.st_mode))
         return std::nullopt;
-    if (S_ISLNK(info.st_mode))
-        return QStringLiteral("to je simbolicka veza, a ne obicna datoteka (navedite samu datoteku)");
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("to je folder, a ne obicna datoteka");
-    if (S_ISFIFO(info.st_mode))
-        return QStringLiteral("to je FIFO, a ne obicna datoteka");
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return QStringLiteral("to je uredjaj, a ne obicna datoteka");
-    if (S_ISSOCK(info.st_mode))
-        return QStringLiteral("to je soket, a ne obicna datoteka");
-    return QStringLiteral("to nije obicna datoteka");
+    const Reason reason = S_ISLNK(info.st_mode)                          ? Reason::symbolicLink
+                          : S_ISDIR(info.st_mode)                        ? Reason::folder
+                          : S_ISFIFO(info.st_mode)                       ? Reason::fifo
+                          : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? Reason::device
+                          : S_ISSOCK(info.st_mode)                       ? Reason::socket
+                                                                         : Reason::notRegular;
+    return WriteError{reason, path};
 }
 
-std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
+std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)
 {
+    using Reason = WriteError::Reason;
     try {
         // Read-only, honouring other programs' locks; nothing is made beside the file.
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
@@ -244,10 +237,10 @@ std::optional<QString> DictionaryWriter::shapeProblem(const QString &path)
         }
     } catch (const sqlite::Error &error) {
         if (error.cause() == sqlite::Error::Cause::other)
-            return QStringLiteral("to nije SQLite baza");
-        return QStringLiteral("ne moze da se cita kao SQLite baza (%1)").arg(QString::fromStdString(error.what()));
+            return WriteError{Reason::notSqlite, path};
+        return WriteError{Reason::unreadableDatabase, path, error.systemError(), error.what()};
     }
-    return QStringLiteral("nema tabelu nazvanu po duzini reci od %1 do %2 s kolonom Reci").arg(minLength).arg(maxLength);
+    return WriteError{Reason::noGameTable, path};
 }
 
 void DictionaryWriter::removeTemporaryOnSignals()

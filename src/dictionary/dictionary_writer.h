@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary_error.h"
 #include "schema.h"
 
 #include <QString>
@@ -38,23 +39,23 @@ public:
 
     // Writes the words of tables to path. drawable: tables firstDrawLength to maxLength of
     // the words that may be drawn, each a part of the same table of tables (the others are
-    // passed over); nullptr: all. Returns an error text on failure; the file at path is then
-    // as it was. Refuses a path that names anything but a regular file (see targetProblem).
-    // When the new file is in place but its folder could not be flushed to disk, returns no
-    // error and says so in *warning.
-    static std::optional<QString> writeTables(const QString &path, const Tables &tables, const Tables *drawable = nullptr,
-                                              QString *warning = nullptr);
+    // passed over); nullptr: all. Returns why it failed; the file at path is then as it was.
+    // Refuses a path that names anything but a regular file (see targetProblem). When the new
+    // file is in place but its folder could not be flushed to disk, returns no error and says
+    // so in *warning (folderNotFlushed).
+    static std::optional<WriteError> writeTables(const QString &path, const Tables &tables, const Tables *drawable = nullptr,
+                                                 std::optional<WriteError> *warning = nullptr);
 
     // Why path may not be written over: it names a symbolic link, a folder, a FIFO, a
     // device or a socket, which a rename would replace by a file. nullopt when path names
     // a regular file or nothing.
-    static std::optional<QString> targetProblem(const QString &path);
+    static std::optional<WriteError> targetProblem(const QString &path);
 
     // Why the regular file at path (targetProblem found none) is not a dictionary of the
     // game's shape: an SQLite database with at least one table named by a word length
     // (2 to 12) that has a column Reci, or a view named so. nullopt when it is one. The
     // file is only read.
-    static std::optional<QString> shapeProblem(const QString &path);
+    static std::optional<WriteError> shapeProblem(const QString &path);
 
     // From now on, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ (each unless
     // ignored) first remove the temporary file of a write in progress, then end the

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -9,10 +10,26 @@ namespace kodrevina::sqlite {
 
 namespace {
 
+// Why the system failed the file, of a code that says it did: the errno of the database
+// file's last failed call, else of the connection's.
+int systemErrorOf(sqlite3 *db, int code)
+{
+    const int primary = code & 0xff;
+    if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR && primary != SQLITE_FULL))
+        return 0;
+    int error = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK || error == 0)
+        error = sqlite3_system_errno(db);
+    // A full disk is the one cause of SQLITE_FULL here (no page limit is set), and SQLite
+    // keeps no errno for it.
+    return error == 0 && primary == SQLITE_FULL ? ENOSPC : error;
+}
+
 [[noreturn]] void fail(sqlite3 *db, int code)
 {
     // The connection's message tells more than the code's, when it is about this code.
-    throw Error(code, db && sqlite3_extended_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    throw Error(code, db && sqlite3_extended_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code),
+                systemErrorOf(db, code));
 }
 
 int onProgress(void *flag) { return static_cast<const std::atomic<bool> *>(flag)->load(std::memory_order_relaxed) ? 1 : 0; }

@@ -27,13 +27,19 @@ public:
         other,         // no database, a damaged one, or anything else
     };
 
-    Error(int code, const std::string &message) : std::runtime_error(message), code_(code) {}
+    Error(int code, const std::string &message, int systemError = 0)
+        : std::runtime_error(message), code_(code), systemError_(systemError)
+    {
+    }
     // SQLite's extended result code (SQLITE_CORRUPT, SQLITE_INTERRUPT, ...).
     int code() const { return code_; }
     Cause cause() const;
+    // Of a file that could not be opened, read or written: the system's errno; else 0.
+    int systemError() const { return systemError_; }
 
 private:
     int code_;
+    int systemError_;
 };
 
 // The type of a column's value.

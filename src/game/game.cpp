@@ -48,7 +48,7 @@ void Game::newGame(RandomSource &draw)
     const int count = words_.count(n);
     // No word of the length is no game: said here, whatever the source does with a draw.
     if (count <= 0)
-        throw WordSourceError(WordSourceError::Reason::noWord, {}, n);
+        throw NoWordError(n);
     const int k = getRandom(draw, 0, count - 1);
     std::string word = words_.wordAt(n, k);
 

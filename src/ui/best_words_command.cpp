@@ -35,8 +35,8 @@ int printBestWords(const QString &letters, const std::function<std::shared_ptr<c
         solver = makeSolver();
     } catch (const WordSourceError &error) {
         err << dictionaryMessage(error) << '\n';
-        if (!error.detail().empty())
-            err << QString::fromStdString(error.detail()) << '\n';
+        if (const QString detail = dictionaryDetail(error); !detail.isEmpty())
+            err << detail << '\n';
         err.flush();
         return 1;
     }

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -51,7 +50,7 @@ QByteArray shownPath(const QByteArray &path)
 
 [[noreturn]] void throwLoop(const QByteArray &path)
 {
-    throw WordSourceError(WordSourceError::Reason::linkLoop, shownPath(path).toStdString(), 0, std::strerror(ELOOP));
+    throw DictionaryError(DictionaryError::Reason::linkLoop, shownPath(path).toStdString()).withSystemError(ELOOP);
 }
 
 QByteArray findChosen(const QByteArray &chosen)
@@ -60,7 +59,7 @@ QByteArray findChosen(const QByteArray &chosen)
     case Found::loop:
         throwLoop(chosen);
     case Found::nothing:
-        throw WordSourceError(WordSourceError::Reason::notFound, shownPath(chosen).toStdString());
+        throw DictionaryError(DictionaryError::Reason::notFound, shownPath(chosen).toStdString());
     case Found::unseen: // opening it tells why, with its own reason
     case Found::something:
         break;
@@ -154,7 +153,7 @@ QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &cho
     std::vector<std::string> places;
     for (const QByteArray &candidate : candidates)
         places.push_back(candidate.toStdString());
-    throw WordSourceError(WordSourceError::Reason::notFoundAnywhere, dictionaryFileName).withPlaces(std::move(places));
+    throw DictionaryError(DictionaryError::Reason::notFoundAnywhere, dictionaryFileName).withPlaces(std::move(places));
 }
 
 std::unique_ptr<Dictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile)

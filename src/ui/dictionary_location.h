@@ -32,16 +32,15 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder);
 // The dictionary file to play with: the one the player chose (chosenFile), or else the first
 // one found in the places of dictionaryCandidates(programFolder), the first place where
 // anything of that name exists. Only looks: whether the file is usable is for opening to
-// tell. Throws WordSourceError: missing when the chosen file or, with none chosen, every
-// place lacks one (the message lists the first places and counts the rest); failed when the
-// file taken is a loop of symbolic links. The chosen file is bytes too, as the command line
-// gave them.
+// tell. Throws DictionaryError: notFound when the chosen file is missing, notFoundAnywhere
+// when, with none chosen, every place lacks one (the message lists the first places and counts
+// the rest); linkLoop when the file taken is a loop of symbolic links. The chosen file is
+// bytes too, as the command line gave them.
 QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
 
 // Opens the file findDictionary() finds, which must then be a usable dictionary, and waits
-// until it is read and checked. Throws
-// WordSourceError: missing as findDictionary() does, failed when the file is there but
-// unusable.
+// until it is read and checked. Throws DictionaryError as findDictionary() does, or with the
+// reason the file there is unusable.
 std::unique_ptr<Dictionary> openDictionary(const QByteArray &programFolder, const QByteArray &chosenFile = {});
 
 } // namespace kodrevina

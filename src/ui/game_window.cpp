@@ -150,8 +150,8 @@ void GameWindow::reportFailure(const kodrevina::WordSourceError &error, QWidget 
 {
     const QString message = kodrevina::dictionaryMessage(error);
     std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (!error.detail().empty())
-        qCCritical(lcWindow).noquote() << QString::fromStdString(error.detail());
+    if (const QString detail = kodrevina::dictionaryDetail(error); !detail.isEmpty())
+        qCCritical(lcWindow).noquote() << detail;
     QMessageBox box(QMessageBox::Critical, title(), message, QMessageBox::Ok, parent);
     // File names come from outside: never read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -229,7 +229,7 @@ void GameWindow::startPreparing()
             prepared.solver = make();
         } catch (const kodrevina::WordSourceError &error) {
             prepared.failure = kodrevina::dictionaryMessage(error);
-            qCWarning(lcWindow).noquote() << prepared.failure << QString::fromStdString(error.detail());
+            qCWarning(lcWindow).noquote() << prepared.failure << kodrevina::dictionaryDetail(error);
         }
         // The window waits for this thread before it goes, so it is there to take the result.
         QMetaObject::invokeMethod(this, [this, prepared = std::move(prepared)] { bestWordsReady(prepared); },

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QLabel>
 
+#include <exception>
 #include <optional>
 
 namespace kodrevina {
@@ -41,7 +42,7 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
          std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void(GameWindow &)> &beforeDrawing,
          const std::optional<RoundDate> &roundOfTheDay)
 {
-    std::optional<WordSourceError> failure;
+    std::exception_ptr failure; // the WordSourceError as thrown: a copy would lose a derived kind's reasons
     {
         GameWindow form(std::move(words), std::move(random));
         startupProbe::mark("window built");
@@ -51,8 +52,8 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
         try {
             beforeDrawing(form);
             form.startUp();
-        } catch (const WordSourceError &error) {
-            failure = error;
+        } catch (const WordSourceError &) {
+            failure = std::current_exception();
         }
         if (!failure) {
             startupProbe::mark("game drawn");
@@ -67,7 +68,11 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
             return QApplication::exec();
         }
     }
-    GameWindow::reportFailure(*failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const WordSourceError &error) {
+        GameWindow::reportFailure(error);
+    }
     return 1;
 }
 

@@ -1,0 +1,210 @@
+#include "messages.h"
+
+#include "schema.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kodrevina {
+
+namespace {
+
+QString shown(const std::string &path) { return escaped(QFile::decodeName(QByteArray::fromStdString(path))); }
+
+} // namespace
+
+QString dictionaryReason(DictionaryError::Reason reason, int table, const QString &other)
+{
+    using Reason = DictionaryError::Reason;
+    switch (reason) {
+    case Reason::notFound:
+    case Reason::notFoundAnywhere:
+        break;
+    case Reason::vanished: return QStringLiteral("datoteka ne postoji.");
+    case Reason::unreadable: return QStringLiteral("datoteka ne moze da se cita.");
+    case Reason::linkLoop: return QStringLiteral("to je petlja simbolickih veza (ili ih je previse u nizu).");
+    case Reason::pathTooLong: return QStringLiteral("putanja do datoteke je preduga.");
+    case Reason::folder: return QStringLiteral("to je folder, a ne datoteka.");
+    case Reason::notRegular: return QStringLiteral("to nije obicna datoteka.");
+    case Reason::busy: return QStringLiteral("datoteku upravo menja drugi program. Pokusajte ponovo kad on zavrsi.");
+    case Reason::leftHalfChanged:
+        return QStringLiteral("drugi program je prekinut usred izmene i ostavio je datoteku %1. Datoteku prvo treba "
+                              "oporaviti: otvorite je jednom u programu sqlite3, u folderu u koji moze da se pise.")
+            .arg(other);
+    case Reason::notDictionary: return QStringLiteral("datoteka nije recnik.");
+    case Reason::truncated: return QStringLiteral("datoteka je skracena i ostecena.");
+    case Reason::noTable: return QStringLiteral("nema tabele %1.").arg(table);
+    case Reason::notRealTable:
+        return QStringLiteral("tabela %1 je pogled (VIEW), a igra cita samo obicne tabele.").arg(table);
+    case Reason::virtualTable:
+        return QStringLiteral("tabela %1 je virtuelna tabela, a igra cita samo obicne tabele.").arg(table);
+    case Reason::noReciColumn: return QStringLiteral("tabela %1 nema kolonu Reci.").arg(table);
+    case Reason::noWord: return QStringLiteral("tabela %1 nema nijednu rec.").arg(table);
+    case Reason::drawColumnNotInteger: return QStringLiteral("kolona Izvlaci u tabeli %1 nije celobrojna.").arg(table);
+    case Reason::tableUnreadable: return QStringLiteral("tabela %1 ne moze da se procita.").arg(table);
+    case Reason::noSuchWord: return QStringLiteral("nema reci %1 duzine %2.").arg(other).arg(table);
+    }
+    return {};
+}
+
+QString escaped(const QString &text)
+{
+    QString result;
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (c < 0x100)
+                result += QStringLiteral("\\x%1").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
+            else if (c < 0x10000)
+                result += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
+            else
+                result += QStringLiteral("\\U%1").arg(static_cast<uint>(c), 8, 16, QLatin1Char('0'));
+            break;
+        default:
+            result += QString::fromUcs4(&c, 1);
+            break;
+        }
+    }
+    return result;
+}
+
+QString dictionaryMessage(const WordSourceError &error)
+{
+    using Reason = DictionaryError::Reason;
+    if (const auto *noWord = dynamic_cast<const NoWordError *>(&error))
+        return QStringLiteral("Recnik ne moze da se koristi: %1").arg(dictionaryReason(Reason::noWord, noWord->length()));
+    const auto *failure = dynamic_cast<const DictionaryError *>(&error);
+    if (!failure)
+        return QString::fromStdString(error.what());
+    switch (failure->reason()) {
+    case Reason::notFound:
+        return QStringLiteral("Recnik \"%1\" nije pronadjen.").arg(shown(failure->path()));
+    case Reason::notFoundAnywhere: {
+        // A list of thousands of places would make a message nobody reads: the first few,
+        // and how many more.
+        constexpr std::size_t shownPlaces = 10;
+        const std::vector<std::string> &all = failure->places();
+        QStringList places;
+        for (std::size_t i = 0; i < all.size() && i < shownPlaces; ++i)
+            places << QStringLiteral("  ") + shown(all[i]);
+        if (all.size() > shownPlaces) {
+            const std::size_t more = all.size() - shownPlaces;
+            places << QStringLiteral("  ... i jos %1.").arg(counted(static_cast<qint64>(more), "mesto", "mesta", "mesta"));
+        }
+        return QStringLiteral("Recnik %1 nije pronadjen. Trazen je na ovim mestima:\n%2")
+            .arg(shown(failure->path()), places.join(QLatin1Char('\n')));
+    }
+    default:
+        break;
+    }
+    const QString reason = dictionaryReason(failure->reason(), failure->table(), shown(failure->other()));
+    return QStringLiteral("Recnik \"%1\" ne moze da se koristi: %2").arg(shown(failure->path()), reason);
+}
+
+QString dictionaryDetail(const WordSourceError &error)
+{
+    const auto *failure = dynamic_cast<const DictionaryError *>(&error);
+    if (!failure)
+        return {};
+    if (failure->systemError() != 0)
+        return systemReason(failure->systemError());
+    return QString::fromStdString(failure->detail());
+}
+
+QString writeReason(const WriteError &error)
+{
+    using Reason = WriteError::Reason;
+    switch (error.reason) {
+    case Reason::symbolicLink: return QStringLiteral("to je simbolicka veza, a ne obicna datoteka (navedite samu datoteku)");
+    case Reason::folder: return QStringLiteral("to je folder, a ne obicna datoteka");
+    case Reason::fifo: return QStringLiteral("to je FIFO, a ne obicna datoteka");
+    case Reason::device: return QStringLiteral("to je uredjaj, a ne obicna datoteka");
+    case Reason::socket: return QStringLiteral("to je soket, a ne obicna datoteka");
+    case Reason::notRegular: return QStringLiteral("to nije obicna datoteka");
+    case Reason::notSqlite: return QStringLiteral("to nije SQLite baza");
+    case Reason::unreadableDatabase:
+        return QStringLiteral("ne moze da se cita kao SQLite baza (%1)")
+            .arg(error.systemError ? systemReason(error.systemError) : QString::fromStdString(error.detail));
+    case Reason::noGameTable:
+        return QStringLiteral("nema tabelu nazvanu po duzini reci od %1 do %2 s kolonom Reci")
+            .arg(schema::firstLength)
+            .arg(schema::lastLength);
+    case Reason::drawWordMissing: return QStringLiteral("rec za izvlacenje \"%1\" nije u tabeli %2").arg(error.word).arg(error.table);
+    case Reason::folderUnwritable:
+    case Reason::notWritten:
+    case Reason::notReplaced:
+    case Reason::folderNotFlushed:
+        break;
+    }
+    return error.systemError ? systemReason(error.systemError) : QString::fromStdString(error.detail);
+}
+
+QString writeMessage(const WriteError &error)
+{
+    switch (error.reason) {
+    case WriteError::Reason::folderUnwritable:
+        return QStringLiteral("u folder %1 ne moze da se pise: %2").arg(error.path, writeReason(error));
+    case WriteError::Reason::notReplaced:
+        return QStringLiteral("%1 ne moze da se zameni: %2").arg(error.path, writeReason(error));
+    case WriteError::Reason::folderNotFlushed:
+        return QStringLiteral("%1 je na svom mestu, ali njegov folder nije mogao da se upise na disk (%2): "
+                              "ako sada nestane struje, mozda ce ga nestati")
+            .arg(error.path, writeReason(error));
+    default:
+        return QStringLiteral("%1 ne moze da se upise: %2").arg(error.path, writeReason(error));
+    }
+}
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOENT: return QStringLiteral("nema takve datoteke ni foldera");
+    case EACCES: return QStringLiteral("pristup nije dozvoljen");
+    case EPERM: return QStringLiteral("radnja nije dozvoljena");
+    case ENOSPC: return QStringLiteral("na disku nema vise mesta");
+    case EDQUOT: return QStringLiteral("kvota na disku je potrosena");
+    case EROFS: return QStringLiteral("sistem datoteka je samo za citanje");
+    case EISDIR: return QStringLiteral("to je folder");
+    case ENOTDIR: return QStringLiteral("deo putanje nije folder");
+    case ELOOP: return QStringLiteral("previse simbolickih veza u nizu");
+    case ENAMETOOLONG: return QStringLiteral("putanja je preduga");
+    case EIO: return QStringLiteral("greska pri citanju ili pisanju na uredjaju");
+    case EMFILE: return QStringLiteral("program je otvorio previse datoteka");
+    case ENFILE: return QStringLiteral("sistem je otvorio previse datoteka");
+    case ENOMEM: return QStringLiteral("nema dovoljno memorije");
+    case EBUSY: return QStringLiteral("uredjaj ili datoteka su zauzeti");
+    case ETXTBSY: return QStringLiteral("datoteka je program koji se izvrsava");
+    case EEXIST: return QStringLiteral("datoteka vec postoji");
+    case EXDEV: return QStringLiteral("datoteka ne moze da se premesti na drugi sistem datoteka");
+    case EFBIG: return QStringLiteral("datoteka je prevelika");
+    case EPIPE: return QStringLiteral("drugi kraj cevi je zatvoren");
+    case EBADF: return QStringLiteral("datoteka nije otvorena");
+    case EINVAL: return QStringLiteral("neispravan argument");
+    case ENXIO: return QStringLiteral("nema takvog uredjaja");
+    default: return QStringLiteral("sistemska greska: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+QString counted(qint64 count, const char *one, const char *few, const char *many)
+{
+    const qint64 last = count % 10;
+    const qint64 lastTwo = count % 100;
+    const char *noun = many;
+    if (last == 1 && lastTwo != 11)
+        noun = one;
+    else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        noun = few;
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(noun);
+}
+
+} // namespace kodrevina
