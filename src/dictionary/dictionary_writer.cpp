@@ -205,12 +205,13 @@ std::optional<WriteError> DictionaryWriter::targetProblem(const QString &path)
         return std::nullopt; // nothing there (or nothing to see): the write itself tells what is wrong
     if (S_ISREG(info.st_mode))
         return std::nullopt;
-    const Reason reason = S_ISLNK(info.st_mode)                          ? Reason::symbolicLink
-                          : S_ISDIR(info.st_mode)                        ? Reason::folder
-                          : S_ISFIFO(info.st_mode)                       ? Reason::fifo
-                          : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? Reason::device
-                          : S_ISSOCK(info.st_mode)                       ? Reason::socket
-                                                                         : Reason::notRegular;
+    const mode_t mode = info.st_mode;
+    const Reason reason = S_ISLNK(mode)                  ? Reason::symbolicLink
+                        : S_ISDIR(mode)                  ? Reason::folder
+                        : S_ISFIFO(mode)                 ? Reason::fifo
+                        : S_ISCHR(mode) || S_ISBLK(mode) ? Reason::device
+                        : S_ISSOCK(mode)                 ? Reason::socket
+                                                         : Reason::notRegular;
     return WriteError{reason, path};
 }
 

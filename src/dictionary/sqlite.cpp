@@ -15,14 +15,15 @@ namespace {
 int systemErrorOf(sqlite3 *db, int code)
 {
     const int primary = code & 0xff;
-    if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR && primary != SQLITE_FULL))
+    // SQLite keeps no errno for a full disk; no page limit is set, so that is what it means.
+    if (primary == SQLITE_FULL)
+        return ENOSPC;
+    if (!db || (primary != SQLITE_CANTOPEN && primary != SQLITE_IOERR))
         return 0;
     int error = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK || error == 0)
         error = sqlite3_system_errno(db);
-    // A full disk is the one cause of SQLITE_FULL here (no page limit is set), and SQLite
-    // keeps no errno for it.
-    return error == 0 && primary == SQLITE_FULL ? ENOSPC : error;
+    return error;
 }
 
 [[noreturn]] void fail(sqlite3 *db, int code)
