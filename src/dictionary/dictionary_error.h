@@ -1,7 +1,7 @@
 #pragma once
 
 // What goes wrong with a dictionary file, read or written: the reason, the file and what the
-// database or the system said. The messages module words them for the player.
+// database or the system said. src/messages/ words them for the player and the builder's user.
 
 #include "word_source.h"
 
@@ -88,17 +88,13 @@ private:
 // Why a dictionary file was not written, or what is amiss with one written.
 struct WriteError {
     enum class Reason {
-        // What stands at the path in a file's place: a rename would replace it.
-        symbolicLink,
-        folder,
-        fifo,
-        device,
-        socket,
-        notRegular,
+        // What stands at the path in a file's place, which a rename would replace.
+        symbolicLink, folder, fifo, device, socket, notRegular,
         // Why a file there is not a dictionary.
         notSqlite,
         unreadableDatabase, // SQLite cannot read it (detail)
         noGameTable,        // no table named by a word length with a column Reci
+        // Why the write failed.
         drawWordMissing,    // a word to draw (word) is not in its table (table)
         folderUnwritable,   // no temporary file can be made in the folder (path)
         notWritten,         // writing the temporary file or flushing it failed
