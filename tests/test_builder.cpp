@@ -16,7 +16,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -157,6 +159,8 @@ private slots:
     void parse();
     void messages_data();
     void messages();
+    void countsAgree_data();
+    void countsAgree();
     void buildsFixture();
     void folds_data();
     void folds();
@@ -300,12 +304,6 @@ void TestBuilder::messages_data()
     QTest::newRow("long lines cut") << QByteArray(QByteArray(50, 'a') + "\n" + QByteArray(1000, 'b') + "\n") << 20
                                     << QStringList{"f.txt:1: predugacka rec: " + QString(40, u'a') + "... (50 slova)",
                                                    "f.txt:2: predugacka rec: " + QString(40, u'b') + "... (1000 bajtova)"};
-    // Serbian number agreement: 21 slovo, 262 bajta, 311 bajtova.
-    QTest::newRow("counts agree") << QByteArray(QByteArray(21, 'a') + "\n" + QByteArray(262, 'b') + "\n" + QByteArray(311, 'c') + "\n")
-                                  << 20
-                                  << QStringList{"f.txt:1: predugacka rec: " + QString(21, u'a') + " (21 slovo)",
-                                                 "f.txt:2: predugacka rec: " + QString(40, u'b') + "... (262 bajta)",
-                                                 "f.txt:3: predugacka rec: " + QString(40, u'c') + "... (311 bajtova)"};
 }
 
 void TestBuilder::messages()
@@ -314,6 +312,31 @@ void TestBuilder::messages()
     QFETCH(int, limit);
     QFETCH(QStringList, messages);
     QCOMPARE(wordlist::leftOutMessages(wordlist::parse(data), QStringLiteral("f.txt"), limit), messages);
+}
+
+// Serbian number agreement of the count an over-long line is given in: letters up to
+// maxLineBytes bytes, bytes past it. A count ending in 1 takes the one-form, in 2 to 4 the
+// few-form, except 11 to 14, which take the many-form like the rest.
+void TestBuilder::countsAgree_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("count");
+
+    for (const auto &[length, count] : std::initializer_list<std::pair<int, const char *>>{
+             {21, "21 slovo"}, {101, "101 slovo"}, {111, "111 slova"}, {262, "262 bajta"}, {301, "301 bajt"},
+             {311, "311 bajtova"}, {312, "312 bajtova"}, {313, "313 bajtova"}, {314, "314 bajtova"},
+             {315, "315 bajtova"}, {321, "321 bajt"}, {322, "322 bajta"}})
+        QTest::newRow(count) << length << QString::fromLatin1(count);
+}
+
+void TestBuilder::countsAgree()
+{
+    QFETCH(int, length);
+    QFETCH(QString, count);
+    const QStringList messages = wordlist::leftOutMessages(wordlist::parse(QByteArray(length, 'a') + '\n'), QStringLiteral("f.txt"), 20);
+    QCOMPARE(messages.size(), 1);
+    const QString &message = messages.constFirst();
+    QCOMPARE(message.mid(message.lastIndexOf(u'(')), u'(' + count + u')');
 }
 
 void TestBuilder::buildsFixture()
