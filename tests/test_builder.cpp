@@ -7,9 +7,11 @@
 #include "wordlist.h"
 #include "written_words.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,7 +40,13 @@ struct Run {
     QString err;
 };
 
-Run runBuilder(const QStringList &arguments, const std::function<void()> &childSetup = {}, const QByteArray &input = {})
+// How long a build of a small list may take (under AddressSanitizer on a loaded machine
+// too); the hundreds of MiB some tests feed it get largeInputMs.
+constexpr int builderBoundMs = 10000;
+constexpr int largeInputMs = 120000;
+
+Run runBuilder(const QStringList &arguments, const std::function<void()> &childSetup = {}, const QByteArray &input = {},
+               int boundMs = builderBoundMs)
 {
     QProcess process;
     if (childSetup)
@@ -48,7 +56,11 @@ Run runBuilder(const QStringList &arguments, const std::function<void()> &childS
         process.write(input);
     process.closeWriteChannel();
     Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(boundMs)) {
+        run.err = QStringLiteral("the builder did not end within %1 ms").arg(boundMs);
+        return run;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
@@ -550,7 +562,10 @@ void TestBuilder::refusedInput()
         setrlimit(RLIMIT_AS, &space);
     };
 #endif
-    const Run run = runBuilder({QDir(dir.path()).filePath(input), output}, childSetup);
+    // Tens of MiB, or the endless input, take longer than a small list.
+    const QFileInfo read(QDir(dir.path()).filePath(input));
+    const bool large = read.size() > (1 << 20) || read.filePath() == QLatin1String("/dev/zero");
+    const Run run = runBuilder({read.filePath(), output}, childSetup, {}, large ? largeInputMs : builderBoundMs);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     // Nothing the terminal could take for a command but the line ends.
@@ -911,12 +926,14 @@ void TestBuilder::interruptedBuild()
     const QStringList temporaryName{QStringLiteral(".out.mdb.*")};
     auto temporaryFiles = [&] { return QDir(dir.path()).entryList(temporaryName, QDir::Files | QDir::Hidden); };
     bool seen = false;
-    while (!(seen = !temporaryFiles().isEmpty()) && !builder.waitForFinished(1)) {
+    const QDeadlineTimer deadline(builderBoundMs);
+    while (!(seen = !temporaryFiles().isEmpty()) && !builder.waitForFinished(1) && !deadline.hasExpired()) {
     }
-    QVERIFY2(seen, qPrintable(QStringLiteral("the build ended before its temporary file was seen: ")
+    QVERIFY2(seen, qPrintable(QStringLiteral("the build ended, or ran for %1 ms, before its temporary file was seen: ")
+                                  .arg(builderBoundMs)
                               + QString::fromLocal8Bit(builder.readAllStandardError())));
     QCOMPARE(::kill(pid_t(builder.processId()), signalNumber), 0);
-    QVERIFY(builder.waitForFinished(120000));
+    QVERIFY(builder.waitForFinished(builderBoundMs));
     QCOMPARE(builder.exitStatus(), QProcess::CrashExit);
     QCOMPARE(builder.exitCode(), signalNumber);
 
