@@ -8,12 +8,35 @@
 #include "messages.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace testing {
+
+// How long a test waits for a dictionary's reading thread, the shipped dictionary under
+// AddressSanitizer on a loaded machine included.
+inline constexpr std::chrono::seconds readingBound{10};
+
+// Waits until the file is read, as Dictionary::waitOpened() does, but a reading that does
+// not end in readingBound ends the test instead of hanging it: a dictionary whose thread is
+// stuck cannot even be closed.
+inline void waitRead(kodrevina::Dictionary &dictionary)
+{
+    const QDeadlineTimer deadline(readingBound);
+    while (!dictionary.isRead()) {
+        if (deadline.hasExpired())
+            qFatal("the dictionary %s was not read within %lld s", dictionary.path().c_str(),
+                   static_cast<long long>(readingBound.count()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    dictionary.waitOpened();
+}
 
 // problem: the player's message; detail: what SQLite or the system said, kept out of it.
 template <typename Open> auto tryOpening(const Open &open, QString *problem, QString *detail = nullptr) -> decltype(open())
@@ -29,13 +52,13 @@ template <typename Open> auto tryOpening(const Open &open, QString *problem, QSt
     }
 }
 
-// The file opened and waited for until it is read and checked.
+// The file opened and waited for (at most readingBound) until it is read and checked.
 inline std::unique_ptr<kodrevina::Dictionary> openFile(const QString &path, QString *problem = nullptr)
 {
     return tryOpening(
         [&] {
             auto dictionary = kodrevina::Dictionary::open(QFile::encodeName(path).toStdString());
-            dictionary->waitOpened();
+            waitRead(*dictionary);
             return dictionary;
         },
         problem);
@@ -48,7 +71,7 @@ inline std::unique_ptr<kodrevina::WordSource> openFound(const QString &programFo
     return tryOpening(
         [&]() -> std::unique_ptr<kodrevina::WordSource> {
             auto dictionary = kodrevina::Dictionary::open(kodrevina::findDictionary(QFile::encodeName(programFolder)).toStdString());
-            dictionary->waitOpened();
+            waitRead(*dictionary);
             return dictionary;
         },
         problem, detail);

@@ -9,16 +9,21 @@
 #include "written_words.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,11 +138,28 @@ std::vector<std::pair<pid_t, int>> &stayingPrograms()
     return programs;
 }
 
+// How long the other program may take to do its part, or to end once told to.
+constexpr int otherProgramBoundMs = 10000;
+
+// Waits for the other program to end, ending it should it still run after the bound.
+void reap(pid_t pid)
+{
+    const QDeadlineTimer deadline(otherProgramBoundMs);
+    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (deadline.hasExpired()) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void endStayingPrograms()
 {
     for (const auto &[pid, release] : stayingPrograms()) {
         ::close(release);
-        ::waitpid(pid, nullptr, 0);
+        reap(pid);
     }
     stayingPrograms().clear();
 }
@@ -182,15 +204,18 @@ Fixture anotherProgram(Fixture make, const QStringList &statements, Then then)
         ::close(ready[1]);
         ::close(release[0]);
         char answer = 'n';
-        const ssize_t told = ::read(ready[0], &answer, 1);
+        pollfd answered{ready[0], POLLIN, 0};
+        const ssize_t told = ::poll(&answered, 1, otherProgramBoundMs) == 1 ? ::read(ready[0], &answer, 1) : 0;
         ::close(ready[0]);
+        if (told != 1)
+            ::kill(pid, SIGKILL);
         if (then == Then::stays) {
             stayingPrograms().push_back({pid, release[1]});
         } else {
             ::close(release[1]);
-            ::waitpid(pid, nullptr, 0);
+            reap(pid);
         }
-        QVERIFY2(told == 1 && answer == 'y', "the other program could not do its part");
+        QVERIFY2(told == 1 && answer == 'y', "the other program could not do its part in time");
     };
 }
 

@@ -32,13 +32,15 @@ std::vector<std::string> knownWords()
     return {"napredovanje", "Napred", "pravda", "kompjuter", "rad", "ovan", "zebra", "napred"};
 }
 
-// The window with the best words prepared; optionally held back until released.
+// The window with the best words prepared; optionally held back until released, or for
+// some seconds at most, so that a test that fails before releasing them can still close
+// the window.
 struct BestWordsGame : Window {
     explicit BestWordsGame(QSemaphore *held = nullptr)
     {
         form->prepareBestWords([held] {
             if (held)
-                held->acquire();
+                held->tryAcquire(1, 10000);
             return knownWords();
         });
     }

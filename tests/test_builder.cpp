@@ -8,9 +8,11 @@
 #include "wordlist.h"
 #include "written_words.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,7 +20,9 @@
 
 #include <cerrno>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -38,7 +42,13 @@ struct Run {
     QString err;
 };
 
-Run runBuilder(const QStringList &arguments, const std::function<void()> &childSetup = {}, const QByteArray &input = {})
+// How long a build of a small list may take (under AddressSanitizer on a loaded machine
+// too); the hundreds of MiB some tests feed it get largeInputMs.
+constexpr int builderBoundMs = 10000;
+constexpr int largeInputMs = 120000;
+
+Run runBuilder(const QStringList &arguments, const std::function<void()> &childSetup = {}, const QByteArray &input = {},
+               int boundMs = builderBoundMs)
 {
     QProcess process;
     if (childSetup)
@@ -48,7 +58,11 @@ Run runBuilder(const QStringList &arguments, const std::function<void()> &childS
         process.write(input);
     process.closeWriteChannel();
     Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(boundMs)) {
+        run.err = QStringLiteral("the builder did not end within %1 ms").arg(boundMs);
+        return run;
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
@@ -159,6 +173,8 @@ private slots:
     void parse();
     void messages_data();
     void messages();
+    void countsAgree_data();
+    void countsAgree();
     void buildsFixture();
     void folds_data();
     void folds();
@@ -304,12 +320,6 @@ void TestBuilder::messages_data()
     QTest::newRow("long lines cut") << QByteArray(QByteArray(50, 'a') + "\n" + QByteArray(1000, 'b') + "\n") << 20
                                     << QStringList{"f.txt:1: predugacka rec: " + QString(40, u'a') + "... (50 slova)",
                                                    "f.txt:2: predugacka rec: " + QString(40, u'b') + "... (1000 bajtova)"};
-    // Serbian number agreement: 21 slovo, 262 bajta, 311 bajtova.
-    QTest::newRow("counts agree") << QByteArray(QByteArray(21, 'a') + "\n" + QByteArray(262, 'b') + "\n" + QByteArray(311, 'c') + "\n")
-                                  << 20
-                                  << QStringList{"f.txt:1: predugacka rec: " + QString(21, u'a') + " (21 slovo)",
-                                                 "f.txt:2: predugacka rec: " + QString(40, u'b') + "... (262 bajta)",
-                                                 "f.txt:3: predugacka rec: " + QString(40, u'c') + "... (311 bajtova)"};
 }
 
 void TestBuilder::messages()
@@ -318,6 +328,31 @@ void TestBuilder::messages()
     QFETCH(int, limit);
     QFETCH(QStringList, messages);
     QCOMPARE(wordlist::leftOutMessages(wordlist::parse(data), QStringLiteral("f.txt"), limit), messages);
+}
+
+// Serbian number agreement of the count an over-long line is given in: letters up to
+// maxLineBytes bytes, bytes past it. A count ending in 1 takes the one-form, in 2 to 4 the
+// few-form, except 11 to 14, which take the many-form like the rest.
+void TestBuilder::countsAgree_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("count");
+
+    for (const auto &[length, count] : std::initializer_list<std::pair<int, const char *>>{
+             {21, "21 slovo"}, {101, "101 slovo"}, {111, "111 slova"}, {262, "262 bajta"}, {301, "301 bajt"},
+             {311, "311 bajtova"}, {312, "312 bajtova"}, {313, "313 bajtova"}, {314, "314 bajtova"},
+             {315, "315 bajtova"}, {321, "321 bajt"}, {322, "322 bajta"}})
+        QTest::newRow(count) << length << QString::fromLatin1(count);
+}
+
+void TestBuilder::countsAgree()
+{
+    QFETCH(int, length);
+    QFETCH(QString, count);
+    const QStringList messages = wordlist::leftOutMessages(wordlist::parse(QByteArray(length, 'a') + '\n'), QStringLiteral("f.txt"), 20);
+    QCOMPARE(messages.size(), 1);
+    const QString &message = messages.constFirst();
+    QCOMPARE(message.mid(message.lastIndexOf(u'(')), u'(' + count + u')');
 }
 
 void TestBuilder::buildsFixture()
@@ -534,7 +569,10 @@ void TestBuilder::refusedInput()
         setrlimit(RLIMIT_AS, &space);
     };
 #endif
-    const Run run = runBuilder({QDir(dir.path()).filePath(input), output}, childSetup);
+    // Tens of MiB, or the endless input, take longer than a small list.
+    const QFileInfo read(QDir(dir.path()).filePath(input));
+    const bool large = read.size() > (1 << 20) || read.filePath() == QLatin1String("/dev/zero");
+    const Run run = runBuilder({read.filePath(), output}, childSetup, {}, large ? largeInputMs : builderBoundMs);
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     // Nothing the terminal could take for a command but the line ends.
@@ -898,12 +936,14 @@ void TestBuilder::interruptedBuild()
     const QStringList temporaryName{QStringLiteral(".out.mdb.*")};
     auto temporaryFiles = [&] { return QDir(dir.path()).entryList(temporaryName, QDir::Files | QDir::Hidden); };
     bool seen = false;
-    while (!(seen = !temporaryFiles().isEmpty()) && !builder.waitForFinished(1)) {
+    const QDeadlineTimer deadline(builderBoundMs);
+    while (!(seen = !temporaryFiles().isEmpty()) && !builder.waitForFinished(1) && !deadline.hasExpired()) {
     }
-    QVERIFY2(seen, qPrintable(QStringLiteral("the build ended before its temporary file was seen: ")
+    QVERIFY2(seen, qPrintable(QStringLiteral("the build ended, or ran for %1 ms, before its temporary file was seen: ")
+                                  .arg(builderBoundMs)
                               + QString::fromLocal8Bit(builder.readAllStandardError())));
     QCOMPARE(::kill(pid_t(builder.processId()), signalNumber), 0);
-    QVERIFY(builder.waitForFinished(120000));
+    QVERIFY(builder.waitForFinished(builderBoundMs));
     QCOMPARE(builder.exitStatus(), QProcess::CrashExit);
     QCOMPARE(builder.exitCode(), signalNumber);
 

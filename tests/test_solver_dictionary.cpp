@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <set>
-#include <thread>
 
 using kodrevina::Solver;
 
@@ -175,12 +175,14 @@ void TestSolverDictionary::readsOffTheWindowThread()
     QString problem;
     const auto dictionary = testing::openFile(file, &problem);
     QVERIFY2(dictionary, qPrintable(problem));
-    std::shared_ptr<const Solver> there;
-    std::thread maker([&] { there = dictionary->makeSolver(); });
+    auto maker = std::async(std::launch::async, [&] { return dictionary->makeSolver(); });
     for (int n = 8; n <= 12; ++n)
         QCOMPARE(dictionary->count(n), 1);
     QVERIFY(dictionary->contains("KUCA"));
-    maker.join();
+    // A maker that never returns cannot be waited out: it ends the test.
+    if (maker.wait_for(testing::readingBound) != std::future_status::ready)
+        qFatal("the solver was not made within %lld s", static_cast<long long>(testing::readingBound.count()));
+    const std::shared_ptr<const Solver> there = maker.get();
     QVERIFY(there);
     QCOMPARE(everyWord(*there), withDrawn({"KUCA"}));
 }

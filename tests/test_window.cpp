@@ -713,14 +713,19 @@ private slots:
     void messageBoxInSerbian()
     {
         QStringList buttons;
-        QTimer::singleShot(0, [&buttons] {
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&buttons, &closer] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
+            closer.stop();
             for (QAbstractButton *button : box->buttons())
                 buttons << button->text();
             box->accept();
         });
+        closer.start(10);
+        // Should no box show or none close, the test ends the box's event loop.
+        QTimer::singleShot(10000, &closer, [] { QCoreApplication::exit(1); });
         GameWindow::reportFailure(kodrevina::WordSourceError("Recnik ne odgovara."));
         QCOMPARE(buttons, QStringList{QStringLiteral("U redu")});
     }

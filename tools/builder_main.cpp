@@ -64,44 +64,41 @@ std::optional<QString> outputProblem(const QString &input, const QString &drawLi
     return std::nullopt;
 }
 
-// --fold: the builder's folding rule for other tools (tools/make-wordlist.py), so that it
-// exists once. Prints the words of the list as the builder folds them, of any length,
-// each once, sorted in byte order, one a line; the lines the builder would refuse for
-// anything but their length are left out. No dictionary is written.
-int printFolded(const QString &program, const QString &input)
+// The list to fold, of words of any length, from the file or, for "-", standard input;
+// the reason it cannot be read, or nullopt.
+std::optional<QString> readAnyLength(const QString &input, wordlist::WordList *list)
 {
-    QTextStream err(stderr);
-    wordlist::WordList list;
-    std::optional<QString> error;
-    if (input == QLatin1String("-"))
-        error = wordlist::readOpen(STDIN_FILENO, QStringLiteral("standardni ulaz"), &list, wordlist::Lengths::any);
-    else
-        error = wordlist::readFile(input, &list, wordlist::Lengths::any);
-    if (error) {
-        err << program << ": " << wordlist::escaped(*error) << '\n';
-        return 1;
-    }
-    std::vector<std::string> &others = list.otherLengths;
-    std::sort(others.begin(), others.end());
-    others.erase(std::unique(others.begin(), others.end()), others.end());
-    // The tables and the other words are each sorted and distinct, and no word is in two of
-    // them: merged, they come out in byte order.
-    std::vector<std::string_view> next; // the first word not yet printed of each
+    if (input != QLatin1String("-"))
+        return wordlist::readFile(input, list, wordlist::Lengths::any);
+    return wordlist::readOpen(STDIN_FILENO, QStringLiteral("standardni ulaz"), list, wordlist::Lengths::any);
+}
+
+// The words of the tables, and the others, merged, one a line on standard output, until the
+// first write that fails. The tables and the other words are each sorted and distinct, and
+// no word is in two of them: merged, they come out in byte order.
+void printMerged(const DictionaryWriter::Tables &tables, const std::vector<std::string> &others)
+{
+    std::vector<std::string_view> next; // the first word not yet printed of each table
     std::vector<std::string_view> rest; // what follows it
     for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
-        const std::string_view table = list.tables[std::size_t(n)];
+        const std::string_view table = tables[std::size_t(n)];
         if (!table.empty()) {
             next.push_back(table.substr(0, std::size_t(n)));
             rest.push_back(table.substr(std::size_t(n)));
         }
     }
-    std::size_t other = 0;
-    for (;;) {
+    // The table whose next word comes first, or next.size() when every table is done.
+    const auto firstTable = [&next] {
         std::size_t smallest = next.size();
         for (std::size_t i = 0; i < next.size(); ++i) {
             if (!next[i].empty() && (smallest == next.size() || next[i] < next[smallest]))
                 smallest = i;
         }
+        return smallest;
+    };
+    std::size_t other = 0;
+    for (;;) {
+        const std::size_t smallest = firstTable();
         std::string_view word;
         if (other < others.size() && (smallest == next.size() || others[other] < next[smallest])) {
             word = others[other++];
@@ -116,6 +113,24 @@ int printFolded(const QString &program, const QString &input)
         if (std::fwrite(word.data(), 1, word.size(), stdout) != word.size() || std::fputc('\n', stdout) == EOF)
             break;
     }
+}
+
+// --fold: the builder's folding rule for other tools (tools/make-wordlist.py), so that it
+// exists once. Prints the words of the list as the builder folds them, of any length,
+// each once, sorted in byte order, one a line; the lines the builder would refuse for
+// anything but their length are left out. No dictionary is written.
+int printFolded(const QString &program, const QString &input)
+{
+    QTextStream err(stderr);
+    wordlist::WordList list;
+    if (const auto error = readAnyLength(input, &list)) {
+        err << program << ": " << wordlist::escaped(*error) << '\n';
+        return 1;
+    }
+    std::vector<std::string> &others = list.otherLengths;
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    printMerged(list.tables, others);
     if (std::ferror(stdout) || std::fflush(stdout) != 0) {
         const int error = errno;
         err << program << ": na standardni izlaz ne moze da se pise: " << kodrevina::systemReason(error) << '\n';
@@ -144,6 +159,11 @@ QString refusal(const QString &lengths)
         .arg(DictionaryWriter::maxLength)
         .arg(kodrevina::dictionaryReason(kodrevina::DictionaryError::Reason::noWord, lengths.section(u',', 0, 0).toInt()));
 }
+
+// Reads the list (and the draw list, unless drawInput is empty), says what was left out of
+// them, and writes the dictionary, once they give the game what it needs; the exit status.
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QString &input, const QString &drawInput,
+                    const QString &output, bool force);
 
 } // namespace
 
@@ -239,6 +259,14 @@ int main(int argc, char *argv[])
     const QString drawInput = parser.isSet(drawOption) ? QDir::toNativeSeparators(parser.value(drawOption)) : QString();
     if (parser.isSet(drawOption) && drawInput.isEmpty())
         return usageError(QStringLiteral("--draw trazi ime datoteke"));
+    return writeDictionary(out, err, program, input, drawInput, output, parser.isSet(forceOption));
+}
+
+namespace {
+
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QString &input, const QString &drawInput,
+                    const QString &output, bool force)
+{
     const QString shownInput = wordlist::escaped(input);
     const QString shownOutput = wordlist::escaped(output);
     auto notWritten = [&](const QString &reason) {
@@ -247,7 +275,7 @@ int main(int argc, char *argv[])
     };
 
     // Checked before the lists are read, which may take a while.
-    if (const auto problem = outputProblem(input, drawInput, output, parser.isSet(forceOption)))
+    if (const auto problem = outputProblem(input, drawInput, output, force))
         return notWritten(*problem);
 
     wordlist::WordList list;
@@ -309,3 +337,5 @@ int main(int argc, char *argv[])
     }
     return 0;
 }
+
+} // namespace

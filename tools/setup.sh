@@ -18,9 +18,10 @@ KODREVINA_PACKAGES=(
 # headers (one test queues input in Qt's platform event queue); a font wider than the game's,
 # for the tests of a system without it; the desktop entry's and the metadata's validators;
 # for the package test, what dpkg-buildpackage needs to build the Debian packages (dpkg-dev,
-# build-essential, debhelper) and Debian's package checker.
+# build-essential, debhelper) and Debian's package checker; clang (Debian 12's is clang 14),
+# the second compiler the tests are built with.
 KODREVINA_TEST_PACKAGES=(
-    libbenchmark-dev qt6-base-private-dev fonts-dejavu-core
+    libbenchmark-dev qt6-base-private-dev fonts-dejavu-core clang
     desktop-file-utils appstream
     dpkg-dev build-essential debhelper
     lintian

@@ -16,6 +16,7 @@
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -56,12 +57,15 @@ void removeTemporary(int signalNumber)
     return qScopeGuard([previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
 }
 
-// The words of a table of DictionaryWriter::Tables, n letters each, as a sorted range.
-auto wordsOf(std::string_view table, int n)
+// The words of a table of DictionaryWriter::Tables, n letters each, in the table's sorted order.
+std::vector<std::string_view> wordsOf(std::string_view table, int n)
 {
     const std::size_t size = std::size_t(n);
-    return std::views::iota(std::size_t(0), table.size() / size)
-        | std::views::transform([table, size](std::size_t i) { return table.substr(i * size, size); });
+    std::vector<std::string_view> words;
+    words.reserve(table.size() / size);
+    for (std::size_t at = 0; at + size <= table.size(); at += size)
+        words.push_back(table.substr(at, size));
+    return words;
 }
 
 // Runs one statement, saying which one failed.
