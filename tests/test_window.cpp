@@ -712,16 +712,13 @@ private slots:
     // The window's message says what went wrong in Serbian, its button too.
     void messageBoxInSerbian()
     {
-        QStringList buttons;
-        QTimer::singleShot(0, [&buttons] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            for (QAbstractButton *button : box->buttons())
-                buttons << button->text();
-            box->accept();
-        });
         GameWindow::reportFailure(kodrevina::WordSourceError(kodrevina::WordSourceError::Kind::failed, "Recnik ne odgovara."));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        box->accept();
         QCOMPARE(buttons, QStringList{QStringLiteral("U redu")});
     }
 };
