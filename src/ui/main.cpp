@@ -111,9 +111,9 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
-    // The words are read on a thread of their own while the window is built; the window draws
-    // its first game once they are in, and a file that turns out unusable is reported there.
-    // The promise outlives the dictionary, whose reading thread keeps it.
+    // The words are read on a thread of their own while the window is built and shows; the
+    // window draws its first game once they are in, and a file that turns out unusable is
+    // reported then. The promise outlives the dictionary, whose reading thread finishes it.
     QPromise<void> reading;
     std::unique_ptr<kodrevina::Dictionary> words;
     try {
