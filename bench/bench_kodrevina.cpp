@@ -306,7 +306,7 @@ private:
     kodrevina::WordSource &words_;
 };
 
-// GameWindow's startUp shows the window, lets it paint and only then draws the first game; the
+// The window shown and its first game drawn, as the program does with words already in; the
 // time until the game is drawn as well is reported beside (ready_ms).
 void BM_WindowFirstFrame(benchmark::State &state)
 {
@@ -321,6 +321,7 @@ void BM_WindowFirstFrame(benchmark::State &state)
             auto form = std::make_unique<GameWindow>(std::make_unique<BorrowedWords>(*shared->dictionary),
                                                 std::make_unique<ClockRandom>(ClockRandom::seededFromClock()));
             form->installEventFilter(&watch);
+            form->show();
             form->startUp();
             watch.waitForFrame();
             readySeconds += static_cast<double>(clock.nsecsElapsed()) * 1e-9;

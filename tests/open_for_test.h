@@ -8,14 +8,14 @@
 #include "messages.h"
 
 #include <QByteArray>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
 
 #include <chrono>
 #include <memory>
-#include <thread>
+#include <future>
+#include <string>
 
 namespace testing {
 
@@ -23,19 +23,18 @@ namespace testing {
 // AddressSanitizer on a loaded machine included.
 inline constexpr std::chrono::seconds readingBound{10};
 
-// Waits until the file is read, as Dictionary::waitOpened() does, but a reading that does
-// not end in readingBound ends the test instead of hanging it: a dictionary whose thread is
-// stuck cannot even be closed.
-inline void waitRead(kodrevina::Dictionary &dictionary)
+// Opens the file as Dictionary::open does and waits until it is read, as waitOpened() does,
+// but a reading that does not end in readingBound ends the test instead of hanging it: a
+// dictionary whose thread is stuck cannot even be closed.
+inline std::unique_ptr<kodrevina::Dictionary> openAndWait(const std::string &path)
 {
-    const QDeadlineTimer deadline(readingBound);
-    while (!dictionary.isRead()) {
-        if (deadline.hasExpired())
-            qFatal("the dictionary %s was not read within %lld s", dictionary.path().c_str(),
-                   static_cast<long long>(readingBound.count()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    dictionary.waitOpened();
+    auto read = std::make_shared<std::promise<void>>();
+    std::future<void> done = read->get_future();
+    auto dictionary = kodrevina::Dictionary::open(path, [read] { read->set_value(); });
+    if (done.wait_for(readingBound) != std::future_status::ready)
+        qFatal("the dictionary %s was not read within %lld s", path.c_str(), static_cast<long long>(readingBound.count()));
+    dictionary->waitOpened();
+    return dictionary;
 }
 
 // problem: the player's message; detail: what SQLite or the system said, kept out of it.
@@ -57,9 +56,7 @@ inline std::unique_ptr<kodrevina::Dictionary> openFile(const QString &path, QStr
 {
     return tryOpening(
         [&] {
-            auto dictionary = kodrevina::Dictionary::open(QFile::encodeName(path).toStdString());
-            waitRead(*dictionary);
-            return dictionary;
+            return openAndWait(QFile::encodeName(path).toStdString());
         },
         problem);
 }
@@ -70,9 +67,7 @@ inline std::unique_ptr<kodrevina::WordSource> openFound(const QString &programFo
 {
     return tryOpening(
         [&]() -> std::unique_ptr<kodrevina::WordSource> {
-            auto dictionary = kodrevina::Dictionary::open(kodrevina::findDictionary(QFile::encodeName(programFolder)).toStdString());
-            waitRead(*dictionary);
-            return dictionary;
+            return openAndWait(kodrevina::findDictionary(QFile::encodeName(programFolder)).toStdString());
         },
         problem, detail);
 }

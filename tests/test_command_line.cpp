@@ -42,8 +42,9 @@ QByteArray bytesOf(const QString &argument)
 
 // Runs the program with the arguments; a program still running after the grace period is
 // stopped and counted as running. Without a display the program has no window system.
-// A last argument ">FILE" sends the standard output there.
-Run runProgram(QStringList arguments, bool display, const QString &dataHome)
+// A last argument ">FILE" sends the standard output there; x11Display, when given, is the
+// DISPLAY of a program without the offscreen platform.
+Run runProgram(QStringList arguments, bool display, const QString &dataHome, const QString &x11Display = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -53,6 +54,8 @@ Run runProgram(QStringList arguments, bool display, const QString &dataHome)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     else
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!x11Display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), x11Display);
     // No dictionary the machine has installed takes part.
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataHome);
@@ -158,6 +161,7 @@ private slots:
                                          << keepsRunning << "" << "";
         QTest::newRow("--dictionary, good file") << QStringList{"--dictionary", "@good.mdb"} << true << keepsRunning
                                                  << "" << "";
+
         // The start-up error names the file; the message box then waits for the player.
         QTest::newRow("--dictionary, missing file")
             << QStringList{"--dictionary", "@missing.mdb"} << true << keepsRunning << ""
@@ -286,6 +290,36 @@ private slots:
             QVERIFY2(run.out.contains(out), qPrintable(run.out));
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
         QVERIFY2(!run.err.contains(QChar(0x1b)), qPrintable(run.err));
+    }
+
+    // A game needs a window system: with none named, or one that does not answer, the
+    // program says so in Serbian and ends, instead of Qt's abort.
+    void noWindowSystem_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("x11Display");
+        QTest::addColumn<QString>("err");
+        const QString none = QStringLiteral("trazi graficko okruzenje: nije postavljena ni promenljiva DISPLAY ni "
+                                            "WAYLAND_DISPLAY.");
+        const QString silent = QStringLiteral("graficko okruzenje iz promenljive DISPLAY ili WAYLAND_DISPLAY se ne "
+                                              "odaziva.");
+        QTest::newRow("none") << QStringList{"--dictionary", "@good.mdb"} << QString() << none;
+        QTest::newRow("none, the round of the day") << QStringList{"--daily"} << QString() << none;
+        QTest::newRow("a DISPLAY that names no display") << QStringList{"--dictionary", "@good.mdb"}
+                                                         << "no-such-display" << silent;
+    }
+    void noWindowSystem()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, x11Display);
+        QFETCH(QString, err);
+        for (QString &argument : arguments) {
+            if (argument.startsWith(QLatin1Char('@')))
+                argument = dir_.filePath(argument.mid(1));
+        }
+        const Run run = runProgram(arguments, false, dir_.filePath(QStringLiteral("data")), x11Display);
+        QVERIFY2(run.status == 1, qPrintable(QStringLiteral("exit %1: %2").arg(run.status).arg(run.err)));
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
     }
 
     // Qt's own texts in the help and the errors are Serbian too.

@@ -362,6 +362,7 @@ private slots:
         GameWindow form(std::move(words), std::move(own));
         form.playRoundOfTheDay({2026, 12, 24});
         form.prepareBestWords(fixtureRows);
+        form.show();
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(form.windowTitle(), QStringLiteral("Kodrevina - 24.12.2026"));
@@ -421,6 +422,7 @@ private slots:
         testing::queueNewGame(*own, 12, 2, 3);
         GameWindow form(std::move(words), std::move(own));
         form.prepareBestWords(fixtureRows);
+        form.show();
         form.startUp();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kodrevina - Demo"));
         QCOMPARE(QString::fromStdString(form.game().computerWord()), QStringLiteral("prelistavati"));

@@ -202,6 +202,7 @@ void TestSoak::manyRoundsWithTheBestWords()
 
     kodrevina::Dictionary &words = *dictionary;
     GameWindow form(std::move(dictionary), std::make_unique<kodrevina::ClockRandom>(20261224u));
+    form.show();
     form.startUp();
     form.prepareSolver([&words] { return words.makeSolver(); });
     QWindow *window = form.windowHandle();

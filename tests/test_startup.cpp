@@ -1,102 +1,138 @@
-// The program's start and its end on a failing dictionary: the window is shown and drawn
-// before the first game is drawn, a click the player made meanwhile runs after that game,
-// and a dictionary that fails at start-up or in play ends the program with status 1 and
-// the player's message.
+// The window before its words are in: what the player does meanwhile is answered at once,
+// never held for a later event. A Start pressed runs as soon as the words are in, the
+// window closes at once, and words that turn out unusable end the program with status 1
+// and the player's message.
 
 #include "game_window.h"
 #include "offscreen_notices.h"
-#include "run_game.h"
 #include "scripted.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPromise>
 #include <QWindow>
 #include <QtTest>
 #include <qpa/qwindowsysteminterface.h>
 
-#include <functional>
+#include <thread>
 
 using kodrevina::Phase;
 using kodrevina::WordSourceError;
 
 namespace {
 
-// Words that fail when told to, and remember how the window stood at the first draw.
-class WatchedWords final : public kodrevina::WordSource {
+// Words that come in only when the test lets them, from another thread as a dictionary's
+// reading does, and that note being asked for before.
+class HeldWords final : public kodrevina::WordSource {
 public:
-    enum class Failing { never, opening, firstDraw, lookup };
-
-    explicit WatchedWords(Failing failing) : failing_(failing)
+    explicit HeldWords(bool failing) : failing_(failing)
     {
         words_.add("napred");
         words_.add("napredovanje");
     }
 
-    QWidget *window = nullptr;
-    bool visibleAtFirstDraw = false;
+    QPromise<void> in;
+    bool askedEarly = false;
+
+    void release()
+    {
+        std::thread reading([this] { in.finish(); });
+        reading.join();
+    }
 
     int count(int length) override
     {
-        if (draws_++ == 0 && window)
-            visibleAtFirstDraw = window->isVisible();
-        if (failing_ == Failing::firstDraw)
+        check();
+        if (failing_)
             throw WordSourceError("Recnik ne moze da se procita.");
         return words_.count(length);
     }
-    std::string wordAt(int length, int k) override { return words_.wordAt(length, k); }
+    std::string wordAt(int length, int k) override
+    {
+        check();
+        return words_.wordAt(length, k);
+    }
     bool contains(std::string_view candidate) override
     {
-        if (failing_ == Failing::lookup)
-            throw WordSourceError("Rec ne moze da se potrazi.");
+        check();
         return words_.contains(candidate);
     }
 
 private:
-    Failing failing_;
+    void check() { askedEarly = askedEarly || !in.future().isFinished(); }
+
+    bool failing_;
     testing::FakeWords words_;
-    int draws_ = 0;
 };
 
-// Closes the message box the program shows, and remembers its text, whether any game
-// window was still to be seen behind it and whether one was ever shown.
-struct MessageBoxCloser : QObject {
+// The program's window, shown and waiting for its words.
+struct WaitingWindow {
+    HeldWords *words = nullptr;
+    std::unique_ptr<GameWindow> form;
+
+    explicit WaitingWindow(bool failing = false)
+    {
+        auto held = std::make_unique<HeldWords>(failing);
+        words = held.get();
+        auto random = std::make_unique<testing::ScriptedRandom>();
+        testing::queueNewGame(*random, kodrevina::slotCount, 0, 1);
+        form = std::make_unique<GameWindow>(std::move(held), std::move(random));
+        form->startUpWhen(words->in.future());
+        form->show();
+    }
+
+    QWindow *window() const { return form->windowHandle(); }
+    QWidget *find(const char *name) const { return form->findChild<QWidget *>(QString::fromLatin1(name)); }
+    QString slot0() const { return form->findChild<QLabel *>(QStringLiteral("lblSlovo0"))->text(); }
+
+    // What the platform hands the program, queued as the window system's events are: the
+    // event loop delivers them, no later event needed.
+    void queueClick(const char *name) const
+    {
+        QWidget *control = find(name);
+        const QPointF at = control->mapTo(form.get(), control->rect().center());
+        for (const bool press : {true, false})
+            QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window(), at, window()->mapToGlobal(at), press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease);
+    }
+    void queueKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window(), type, key,
+                                                                                                  modifiers, text);
+    }
+};
+
+// Closes the message box the program shows, and remembers its text and whether the game's
+// window was still to be seen behind it.
+struct MessageBoxCloser {
     QString text;
-    bool windowVisible = false;
-    bool windowShown = false;
+    bool windowVisible = true;
     QTimer poll;
 
-    MessageBoxCloser()
+    explicit MessageBoxCloser(const QWidget &form)
     {
-        qApp->installEventFilter(this);
         poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [this] {
+        QObject::connect(&poll, &QTimer::timeout, [this, &form] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
             text = box->text();
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                windowVisible = windowVisible || (qobject_cast<GameWindow *>(widget) && widget->isVisible());
+            windowVisible = form.isVisible();
             box->accept();
         });
         poll.start();
     }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        windowShown = windowShown || (event->type() == QEvent::Show && qobject_cast<GameWindow *>(watched));
-        return false;
-    }
 };
 
-std::unique_ptr<testing::ScriptedRandom> firstGame()
-{
-    auto random = std::make_unique<testing::ScriptedRandom>();
-    testing::queueNewGame(*random, kodrevina::slotCount, 0, 1);
-    return random;
-}
+enum class Input { space, startClicked, spaceFourTimes, novaThenSpace };
 
 } // namespace
 
-Q_DECLARE_METATYPE(WatchedWords::Failing)
+Q_DECLARE_METATYPE(Input)
 
 class StartUpTest : public QObject {
     Q_OBJECT
@@ -108,86 +144,104 @@ private slots:
         testing::dropOffscreenNotices();
     }
 
-    void drawsAfterShowingAndBeforeQueuedInput()
+    // Start pressed at the window's map, before the words: nothing can be drawn yet, and the
+    // press waits for no other event. Once the words are in, the first game is drawn and its
+    // reveal starts, once however often Start was pressed.
+    void startPressedBeforeTheWords_data()
     {
-        auto words = std::make_unique<WatchedWords>(WatchedWords::Failing::never);
-        WatchedWords *watched = words.get();
-        auto random = firstGame();
-        testing::ScriptedRandom *script = random.get();
-        GameWindow form(std::move(words), std::move(random));
-        watched->window = &form;
+        QTest::addColumn<Input>("input");
+        QTest::newRow("Space") << Input::space;
+        QTest::newRow("a click on Start") << Input::startClicked;
+        QTest::newRow("Space four times") << Input::spaceFourTimes;
+        QTest::newRow("Nova, then Space") << Input::novaThenSpace;
+    }
+    void startPressedBeforeTheWords()
+    {
+        QFETCH(Input, input);
+        WaitingWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        switch (input) {
+        case Input::space:
+            w.queueKey(Qt::Key_Space);
+            break;
+        case Input::startClicked:
+            w.queueClick("lblStartStop");
+            break;
+        case Input::spaceFourTimes:
+            for (int i = 0; i < 4; ++i)
+                w.queueKey(Qt::Key_Space);
+            break;
+        case Input::novaThenSpace:
+            w.queueKey(Qt::Key_N, Qt::ControlModifier);
+            w.queueKey(Qt::Key_Space);
+            break;
+        }
+        // The loop runs on while the words are out: the press is taken, and nothing is drawn.
+        QTest::qWait(100);
+        QVERIFY(w.form->game().computerWord().empty());
+        QVERIFY(w.slot0().isEmpty());
 
-        // A click on Start that the platform holds for the program while it starts.
-        QWindow *window = (form.winId(), form.windowHandle());
-        QVERIFY(window);
-        auto *startStop = form.findChild<QWidget *>(QStringLiteral("lblStartStop"));
-        const QPointF at = startStop->mapTo(&form, startStop->rect().center());
-        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-
-        form.startUp();
-        QVERIFY(watched->visibleAtFirstDraw);
-        QCOMPARE(form.game().computerWord(), std::string("napredovanje"));
-        // The window took no draw of its own from the generator: the game had them all.
-        QCOMPARE(script->pending(), std::size_t(0));
-        QCOMPARE(form.game().phase(), Phase::drawn);
-
-        // Then the click runs, on the game that exists.
-        QTRY_COMPARE(form.game().phase(), Phase::revealing);
+        w.words->release();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.slot0().isEmpty(), 3000);
+        QCOMPARE(w.form->game().computerWord(), std::string("napredovanje"));
+        QCOMPARE(w.form->game().phase(), Phase::revealing);
+        QCOMPARE(w.form->game().revealed(), 0);
+        QVERIFY(!w.words->askedEarly);
     }
 
-    void failureEndsTheProgram_data()
+    // Without a press, the words drawn leave the slots hidden until Start.
+    void noPressNoReveal()
     {
-        QTest::addColumn<WatchedWords::Failing>("failing");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("windowVisible");
-        QTest::addColumn<bool>("windowShown");
-        // At start-up the window is gone before the message shows; a dictionary that fails
-        // while it is opened (as the window is built) fails before the window shows.
-        QTest::newRow("opening") << WatchedWords::Failing::opening << "Recnik nije ispravan." << false << false;
-        QTest::newRow("first draw") << WatchedWords::Failing::firstDraw << "Recnik ne moze da se procita." << false
-                                    << true;
-        QTest::newRow("a lookup in play") << WatchedWords::Failing::lookup << "Rec ne moze da se potrazi." << true
-                                          << true;
+        WaitingWindow w;
+        w.words->release();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.form->game().computerWord().empty(), 3000);
+        QCOMPARE(w.form->game().phase(), Phase::drawn);
+        QVERIFY(w.slot0().isEmpty());
+        w.queueKey(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.slot0().isEmpty(), 3000);
     }
-    void failureEndsTheProgram()
+
+    // Ctrl+Q, Izlaz and the window manager's close close the window while the words are
+    // still out, with no event after them.
+    void closesBeforeTheWords_data()
     {
-        QFETCH(WatchedWords::Failing, failing);
-        QFETCH(QString, message);
-        QFETCH(bool, windowVisible);
-        QFETCH(bool, windowShown);
-        MessageBoxCloser closer;
-        // In play: once the first game is drawn, all turned, a word typed and Enter.
-        QTimer player;
-        bool played = false;
-        QObject::connect(&player, &QTimer::timeout, [&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *form = qobject_cast<GameWindow *>(widget);
-                if (played || !form || form->game().computerWord().empty())
-                    continue;
-                played = true;
-                QWindow *window = form->windowHandle();
-                for (int i = 0; i <= kodrevina::slotCount; ++i)
-                    QTest::keyClick(window, Qt::Key_Space);
-                for (const char letter : {'n', 'a', 'p', 'r', 'e', 'd'})
-                    QTest::keyClick(window, letter);
-                QTest::keyClick(window, Qt::Key_Return);
-            }
-        });
-        player.start(10);
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+Q") << "Ctrl+Q";
+        QTest::newRow("a click on Izlaz") << "Izlaz";
+        QTest::newRow("the window manager's close") << "close";
+    }
+    void closesBeforeTheWords()
+    {
+        QFETCH(QString, how);
+        WaitingWindow w;
+        QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+        if (how == QLatin1String("Ctrl+Q"))
+            w.queueKey(Qt::Key_Q, Qt::ControlModifier);
+        else if (how == QLatin1String("Izlaz"))
+            w.queueClick("lblIzlaz");
+        else
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(w.window());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.form->isVisible(), 1000);
+        QVERIFY(w.form->game().computerWord().empty());
+        QVERIFY(!w.words->askedEarly);
+    }
+
+    // Words that turn out unusable once the window shows: the window goes, the message tells
+    // why, and closing it ends the event loop with 1.
+    void unusableWordsEndTheProgram()
+    {
+        WaitingWindow w(true);
+        MessageBoxCloser closer(*w.form);
         // Should the program not end by itself, the test ends it.
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
-        const auto opened = [failing] {
-            if (failing == WatchedWords::Failing::opening)
-                throw WordSourceError("Recnik nije ispravan.");
-        };
-        const int status = kodrevina::runGame(std::make_unique<WatchedWords>(failing), firstGame(), {}, opened);
-        QCOMPARE(status, 1);
-        QCOMPARE(closer.text, message);
-        QCOMPARE(closer.windowVisible, windowVisible);
-        QCOMPARE(closer.windowShown, windowShown);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(10000);
+        QTimer::singleShot(0, [&w] { w.words->release(); });
+        QCOMPARE(QCoreApplication::exec(), 1);
+        QCOMPARE(closer.text, QStringLiteral("Recnik ne moze da se procita."));
+        QVERIFY(!closer.windowVisible);
+        QVERIFY(!w.form->isVisible());
     }
 };
 

@@ -712,21 +712,13 @@ private slots:
     // The window's message says what went wrong in Serbian, its button too.
     void messageBoxInSerbian()
     {
-        QStringList buttons;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&buttons, &closer] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            closer.stop();
-            for (QAbstractButton *button : box->buttons())
-                buttons << button->text();
-            box->accept();
-        });
-        closer.start(10);
-        // Should no box show or none close, the test ends the box's event loop.
-        QTimer::singleShot(10000, &closer, [] { QCoreApplication::exit(1); });
         GameWindow::reportFailure(kodrevina::WordSourceError("Recnik ne odgovara."));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        box->accept();
         QCOMPARE(buttons, QStringList{QStringLiteral("U redu")});
     }
 };

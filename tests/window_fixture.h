@@ -43,6 +43,7 @@ struct Window {
         random = script.get();
         queueNewGame(*random, kodrevina::slotCount, 0, 1);
         form = std::make_unique<GameWindow>(std::move(source), std::move(script));
+        form->show();
         form->startUp();
     }
 

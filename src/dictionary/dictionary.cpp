@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -209,8 +208,9 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string &path, std::funct
     try {
         dictionary->tables_ = std::async(std::launch::async, read).share();
     } catch (const std::system_error &) {
-        // No thread to spare: read at the first wait.
+        // No thread to spare: read now, for whenRead to say so.
         dictionary->tables_ = std::async(std::launch::deferred, read).share();
+        dictionary->tables_.wait();
     }
     return dictionary;
 }
@@ -218,12 +218,9 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string &path, std::funct
 Dictionary::~Dictionary()
 {
     stopping_ = true;
-    // A reading deferred and never waited for never starts.
-    if (tables_.valid() && tables_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+    if (tables_.valid())
         tables_.wait();
 }
-
-bool Dictionary::isRead() const { return tables_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout; }
 
 int Dictionary::count(int length)
 {

@@ -30,7 +30,8 @@ public:
 
     // path: bytes, as the file system spells them. Throws nothing: what is wrong with the
     // file is thrown by waitOpened() and by every member after it. whenRead, when given, runs
-    // on the reading thread once the read ends, the words in or not.
+    // on the reading thread once the read ends, the words in or not (with no thread to
+    // spare, the file is read, and whenRead run, before open returns).
     static std::unique_ptr<Dictionary> open(const std::string &path, std::function<void()> whenRead = {});
     // Stops the reading where it is and waits for the thread to end.
     ~Dictionary() override;
@@ -38,8 +39,6 @@ public:
     // Waits until the file is read; throws DictionaryError naming the file and what is
     // wrong with it.
     void waitOpened() { tables(); }
-    // Whether waitOpened() would return (or throw) at once.
-    bool isRead() const;
 
     int count(int length) override;
     std::string wordAt(int length, int k) override;

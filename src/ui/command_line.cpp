@@ -87,7 +87,12 @@ Answer whereAnswered(int argc, char *argv[])
     const bool terminal = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
                           || parser.isSet(QStringLiteral("version"))
                           || parser.isSet(options.best) || !mistakeInOptions(parser, options).isEmpty();
-    return terminal ? Answer::terminal : Answer::window;
+    if (terminal)
+        return Answer::terminal;
+    const auto set = [](const char *variable) { return !qEnvironmentVariableIsEmpty(variable); };
+    const bool named = parser.isSet(QStringLiteral("platform")) || parser.isSet(QStringLiteral("display"))
+                       || set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+    return named ? Answer::window : Answer::noWindowSystem;
 }
 
 RoundChoice roundOfTheDay(const QCommandLineParser &parser, const Options &options)

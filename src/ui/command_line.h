@@ -38,8 +38,10 @@ void describe(QCommandLineParser &parser, const Options &options, bool withQtOpt
 
 // What the command line asks for, read before any application exists, so that the program
 // makes the one it needs: the window's only for a game. Help, the version, the best words
-// and a wrong command line are answered on the terminal, with no window system.
-enum class Answer { terminal, window };
+// and a wrong command line are answered on the terminal, with no window system. A game
+// with no window system named (no -platform or -display, and none of QT_QPA_PLATFORM,
+// DISPLAY and WAYLAND_DISPLAY) has none to be played in.
+enum class Answer { terminal, window, noWindowSystem };
 Answer whereAnswered(int argc, char *argv[]);
 
 // The round of the day the command line asks for: today's local date with --daily, the date

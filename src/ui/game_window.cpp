@@ -85,9 +85,9 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
     connect(newGameButton_, &QAbstractButton::clicked, this, &GameWindow::onNewGame);
     connect(startStopButton_, &QAbstractButton::clicked, this, &GameWindow::onStartStop);
     connect(quitButton_, &QAbstractButton::clicked, this, &GameWindow::onQuit);
-    connect(&flickerTimer_, &QTimer::timeout, this, &GameWindow::onFlickerTick);
-    connect(&clockTimer_, &QTimer::timeout, this, &GameWindow::onClockTick);
-    connect(&messageTimer_, &QTimer::timeout, this, &GameWindow::onMessageTimeout);
+    connect(&flickerTimer_, &QTimer::timeout, this, [this] { game_->flicker(); });
+    connect(&clockTimer_, &QTimer::timeout, this, [this] { game_->clockTick(); });
+    connect(&messageTimer_, &QTimer::timeout, this, [this] { game_->clearMessage(); });
     connect(answerBox_, &QLineEdit::textChanged, this, &GameWindow::onAnswerEdited);
     connect(answerBox_, &QLineEdit::returnPressed, this, &GameWindow::onAnswerEntered);
     // Ctrl+N and Ctrl+Q work wherever the focus is, the answer box included: a shortcut is
@@ -114,11 +114,23 @@ GameWindow::~GameWindow()
 
 void GameWindow::startUp()
 {
-    show();
-    // Draw the window before the first dictionary query; user input waits, so no handler
-    // can run before the game exists.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    drawFirstGame();
+    try {
+        drawFirstGame();
+    } catch (const kodrevina::WordSourceError &error) {
+        reportFailure(error);
+        close();
+        return;
+    }
+    const bool startPressed = firstGame_ == FirstGame::startPressed;
+    firstGame_ = FirstGame::drawn;
+    if (startPressed)
+        game_->startStop();
+}
+
+void GameWindow::startUpWhen(const QFuture<void> &wordsIn)
+{
+    connect(&wordsIn_, &QFutureWatcherBase::finished, this, &GameWindow::startUp);
+    wordsIn_.setFuture(wordsIn);
 }
 
 void GameWindow::drawFirstGame()
@@ -131,48 +143,40 @@ void GameWindow::drawFirstGame()
     setWindowTitle(title(QString::fromStdString(kodrevina::roundName(*roundOfTheDay_))));
 }
 
-template <typename Action> void GameWindow::play(Action action)
-{
-    if (failed_)
-        return;
-    try {
-        action();
-    } catch (const kodrevina::WordSourceError &error) {
-        failed_ = true;
-        flickerTimer_.stop();
-        clockTimer_.stop();
-        reportFailure(error, this);
-        QCoreApplication::exit(1);
-    }
-}
-
-void GameWindow::reportFailure(const kodrevina::WordSourceError &error, QWidget *parent)
+void GameWindow::reportFailure(const kodrevina::WordSourceError &error)
 {
     const QString message = kodrevina::dictionaryMessage(error);
     std::fprintf(stderr, "%s\n", qPrintable(message));
     if (const QString detail = kodrevina::dictionaryDetail(error); !detail.isEmpty())
         qCCritical(lcWindow).noquote() << detail;
-    QMessageBox box(QMessageBox::Critical, title(), message, QMessageBox::Ok, parent);
+    // The box outlives the game's window; its end, not the last window's, ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto *box = new QMessageBox(QMessageBox::Critical, title(), message, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
     // File names come from outside: never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    box->setTextFormat(Qt::PlainText);
+    QObject::connect(box, &QDialog::finished, qApp, [] { QCoreApplication::exit(1); });
+    box->open();
 }
 
 void GameWindow::onNewGame()
 {
-    play([this] {
-        game_->newGame();
-        // After the round of the day, ordinary games.
-        if (roundOfTheDay_) {
-            roundOfTheDay_.reset();
-            setWindowTitle(title());
-        }
-    });
+    if (firstGame_ != FirstGame::drawn)
+        return;
+    game_->newGame();
+    // After the round of the day, ordinary games.
+    if (roundOfTheDay_) {
+        roundOfTheDay_.reset();
+        setWindowTitle(title());
+    }
 }
 
 void GameWindow::onStartStop()
 {
-    play([this] { game_->startStop(); });
+    if (firstGame_ == FirstGame::drawn)
+        game_->startStop();
+    else
+        firstGame_ = FirstGame::startPressed;
 }
 
 void GameWindow::onQuit() { close(); }
@@ -187,7 +191,7 @@ void GameWindow::onKeyReleased(const QKeyEvent &event)
 void GameWindow::onAnswerEntered()
 {
     // Letters have passed the validator on their way in; Enter comes here.
-    play([this] { game_->submitAnswer(); });
+    game_->submitAnswer();
 }
 
 void GameWindow::onAnswerEdited(const QString &text)
@@ -197,12 +201,6 @@ void GameWindow::onAnswerEdited(const QString &text)
     if (!game_->setAnswer(text.toStdString()))
         answerBox_->setText(QString::fromStdString(game_->answer()));
 }
-
-void GameWindow::onFlickerTick() { play([this] { game_->flicker(); }); }
-
-void GameWindow::onClockTick() { play([this] { game_->clockTick(); }); }
-
-void GameWindow::onMessageTimeout() { play([this] { game_->clearMessage(); }); }
 
 void GameWindow::onComputerWordClicked() { showBestWords(); }
 

@@ -5,6 +5,7 @@
 #include "game.h"
 #include "round_of_the_day.h"
 
+#include <QFutureWatcher>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,10 +32,14 @@ public:
           QWidget *parent = nullptr);
     ~GameWindow() override;
 
-    // Shows the window, lets it draw, then draws the first game. User input waits until
-    // then, so no click runs before the game exists. Throws WordSourceError when the first
-    // draw fails.
+    // Draws the first game, now that the words are in, and runs a Start pressed before it.
+    // Until then there is no game: the slots are empty, a Start waits for the first game and
+    // Nova does nothing. Words that cannot serve fail here, at the first draw, and nowhere
+    // later: the failure is reported (reportFailure) and the window closes.
     void startUp();
+    // Calls startUp from the event loop once wordsIn has finished: at its next pass when it
+    // already has.
+    void startUpWhen(const QFuture<void> &wordsIn);
 
     const kodrevina::Game &game() const { return *game_; }
 
@@ -54,8 +59,9 @@ public:
     void prepareBestWords(WordsReader readWords);
 
     // Tells the player why the dictionary cannot serve: a message box and the same text on
-    // stderr, the database's own words in the log.
-    static void reportFailure(const kodrevina::WordSourceError &error, QWidget *parent = nullptr);
+    // stderr, the database's own words in the log. Returns at once; closing the box ends the
+    // event loop with 1.
+    static void reportFailure(const kodrevina::WordSourceError &error);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,9 +74,6 @@ private:
     void onKeyReleased(const QKeyEvent &event);
     void onAnswerEntered();
     void onAnswerEdited(const QString &text);
-    void onFlickerTick();
-    void onClockTick();
-    void onMessageTimeout();
     void onComputerWordClicked();
 
     // The best words of the round, once it is over: opened, or brought up to date. Opening
@@ -86,7 +89,6 @@ private:
     // is over and the words it is measured by are ready; empty otherwise.
     QString shareText() const;
 
-    template <typename Action> void play(Action action);
     void gameChanged(kodrevina::Change changes) override;
     // One for each kind of change gameChanged is told of.
     void showPhase();
@@ -121,7 +123,10 @@ private:
     std::thread preparing_;
     Prepared prepared_;
 
-    bool failed_ = false;
+    // Until the words are in there is no game; a Start pressed meanwhile is remembered.
+    enum class FirstGame { awaited, startPressed, drawn };
+    FirstGame firstGame_ = FirstGame::awaited;
+    QFutureWatcher<void> wordsIn_;
 
     std::optional<kodrevina::RoundDate> roundOfTheDay_;
 };

@@ -3,29 +3,60 @@
 #include "dictionary_location.h"
 #include "game_window.h"
 #include "messages.h"
-#include "run_game.h"
 #include "serbian.h"
-#include "startup_probe.h"
+#include "window_icon.h"
 
 #include <QApplication>
+#include <QPromise>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <optional>
 
 using namespace kodrevina::commandLine;
 
 namespace {
 
+QtMessageHandler qtHandler = nullptr;
+
+// Qt ends the program (qFatal) when the window system it is told of does not answer: the
+// player is told so in Serbian instead, and the program ends as on any failure to start.
+void windowSystemFailed(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        if (qtHandler)
+            qtHandler(type, context, text);
+        return;
+    }
+    std::fputs("Kodrevina ne moze da otvori prozor: graficko okruzenje iz promenljive DISPLAY ili WAYLAND_DISPLAY "
+               "se ne odaziva.\n",
+               stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // The application the command line needs, chosen from argv as QApplication's documentation
 // shows: the window's for a game, a plain one for what is answered on the terminal, so that
-// help, the version, the best words and a wrong command line need no display.
+// help, the version, the best words and a wrong command line need no display. None for a
+// game with no window system to play it in.
 std::unique_ptr<QCoreApplication> createApplication(int &argc, char *argv[])
 {
-    if (whereAnswered(argc, argv) == Answer::terminal)
+    switch (whereAnswered(argc, argv)) {
+    case Answer::terminal:
         return std::make_unique<QCoreApplication>(argc, argv);
-    return std::make_unique<QApplication>(argc, argv);
+    case Answer::noWindowSystem:
+        std::fputs("Kodrevina se igra u prozoru i trazi graficko okruzenje: nije postavljena ni promenljiva DISPLAY "
+                   "ni WAYLAND_DISPLAY.\n",
+                   stderr);
+        return nullptr;
+    case Answer::window:
+        break;
+    }
+    qtHandler = qInstallMessageHandler(windowSystemFailed);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    return app;
 }
 
 } // namespace
@@ -36,8 +67,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
     // The application takes Qt's options out of argc and argv: what is left is the program's.
     const std::unique_ptr<QCoreApplication> app = createApplication(argc, argv);
+    if (!app)
+        return 1;
     kodrevina::installSerbian(*app);
-    kodrevina::startupProbe::mark("application");
 
     QCommandLineParser parser;
     Options options;
@@ -79,5 +111,25 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
-    return kodrevina::runGame(chosenDictionary, roundOfTheDay(parser, options).date);
+    // The words are read on a thread of their own while the window is built and shows; the
+    // window draws its first game once they are in, and a file that turns out unusable is
+    // reported then. The promise outlives the dictionary, whose reading thread finishes it.
+    QPromise<void> reading;
+    std::unique_ptr<kodrevina::Dictionary> words;
+    try {
+        const QByteArray file = kodrevina::findDictionary(kodrevina::programFolder(), chosenDictionary);
+        words = kodrevina::Dictionary::open(file.toStdString(), [&reading] { reading.finish(); });
+    } catch (const kodrevina::WordSourceError &error) {
+        GameWindow::reportFailure(error);
+        return QApplication::exec();
+    }
+    kodrevina::Dictionary &dictionary = *words;
+    GameWindow window(std::move(words), std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()));
+    if (const auto round = roundOfTheDay(parser, options).date)
+        window.playRoundOfTheDay(*round);
+    window.prepareSolver([&dictionary] { return dictionary.makeSolver(); });
+    window.startUpWhen(reading.future());
+    kodrevina::setWindowIconAfterFirstFrame(&window);
+    window.show();
+    return QApplication::exec();
 }

@@ -118,6 +118,7 @@ public:
             form->playRoundOfTheDay(*date);
         solver_ = dictionary.makeSolver();
         form->prepareSolver([solver = solver_] { return solver; });
+        form->show();
         form->startUp();
         if (!QTest::qWaitForWindowActive(form.get()))
             qFatal("the window did not become active");
