@@ -106,6 +106,20 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
     run(db, "COMMIT");
 }
 
+// The first word of the draw list that the tables lack, if any.
+std::optional<WriteError> drawWordMissing(const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
+{
+    for (int n = DictionaryWriter::firstDrawLength; drawable && n <= DictionaryWriter::maxLength; ++n) {
+        const auto all = wordsOf(tables[std::size_t(n)], n);
+        for (std::string_view wanted : wordsOf((*drawable)[std::size_t(n)], n)) {
+            if (!std::ranges::binary_search(all, wanted))
+                return WriteError{WriteError::Reason::drawWordMissing, {}, 0, {}, n,
+                                  QString::fromLatin1(wanted.data(), qsizetype(wanted.size()))};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
@@ -127,13 +141,9 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
         problem->path = shownTarget;
         return problem;
     }
-    for (int n = firstDrawLength; drawable && n <= maxLength; ++n) {
-        const auto all = wordsOf(tables[std::size_t(n)], n);
-        for (std::string_view wanted : wordsOf((*drawable)[std::size_t(n)], n)) {
-            if (!std::ranges::binary_search(all, wanted))
-                return WriteError{Reason::drawWordMissing, shownTarget, 0, {}, n,
-                                  QString::fromLatin1(wanted.data(), qsizetype(wanted.size()))};
-        }
+    if (auto missing = drawWordMissing(tables, drawable)) {
+        missing->path = shownTarget;
+        return missing;
     }
     const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
     const QByteArray folderPath = QFile::encodeName(target.absolutePath());
