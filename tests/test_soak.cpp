@@ -195,10 +195,8 @@ void TestSoak::manyRoundsWithTheBestWords()
         event->accessibleInterface();
     });
 
-    kodrevina::Dictionary &words = *dictionary;
     GameWindow form(std::move(dictionary), std::make_unique<kodrevina::ClockRandom>(20261224u));
     form.startUp();
-    form.prepareSolver([&words] { return words.makeSolver(); });
     QWindow *window = form.windowHandle();
     long atWarm = -1;
     for (int round = 0; round < rounds; ++round) {

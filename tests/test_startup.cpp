@@ -48,6 +48,7 @@ public:
             throw WordSourceError(WordSourceError::Kind::failed, "Rec ne moze da se potrazi.", "database is locked");
         return words_.contains(candidate);
     }
+    void visitWords(const std::function<void(std::string_view, std::size_t)> &visit) override { words_.visitWords(visit); }
 
 private:
     Failing failing_;
@@ -178,7 +179,7 @@ private slots:
             if (failing == WatchedWords::Failing::opening)
                 throw WordSourceError(WordSourceError::Kind::failed, "Recnik nije ispravan.", "file is not a database");
         };
-        const int status = kodrevina::runGame(std::make_unique<WatchedWords>(failing), firstGame(), {}, opened);
+        const int status = kodrevina::runGame(std::make_unique<WatchedWords>(failing), firstGame(), opened);
         QCOMPARE(status, 1);
         QCOMPARE(closer.text, message);
         QCOMPARE(closer.windowVisible, windowVisible);

@@ -38,7 +38,7 @@ private:
 };
 
 int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-         std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void(GameWindow &)> &beforeDrawing,
+         const std::function<void(GameWindow &)> &beforeDrawing,
          const std::optional<RoundDate> &roundOfTheDay)
 {
     std::optional<WordSourceError> failure;
@@ -62,8 +62,6 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
                 if (auto *slot = form.findChild<QLabel *>(QStringLiteral("lblSlovo0")))
                     new FirstLetterWatch(slot);
             }
-            if (makeSolver)
-                form.prepareSolver(std::move(makeSolver));
             return QApplication::exec();
         }
     }
@@ -74,10 +72,10 @@ int play(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random
 } // namespace
 
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::shared_ptr<const Solver>()> makeSolver, const std::function<void()> &beforeShowing)
+            const std::function<void()> &beforeShowing)
 {
     return play(
-        std::move(words), std::move(random), std::move(makeSolver),
+        std::move(words), std::move(random),
         [&beforeShowing](GameWindow &) {
             if (beforeShowing)
                 beforeShowing();
@@ -102,7 +100,6 @@ int runGame(const QByteArray &chosenDictionary, const std::optional<RoundDate> &
     Dictionary &dictionary = *words;
     return play(
         std::move(words), std::make_unique<ClockRandom>(ClockRandom::seededFromClock()),
-        [&dictionary] { return dictionary.makeSolver(); },
         [&dictionary, &waiting](GameWindow &form) {
             // The window shows and paints meanwhile, taking no input. A read that ends before
             // the loop runs has queued its quit, which the loop takes first.

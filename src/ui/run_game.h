@@ -2,7 +2,6 @@
 
 #include "random_source.h"
 #include "round_of_the_day.h"
-#include "solver.h"
 #include "word_source.h"
 
 #include <QByteArray>
@@ -15,12 +14,10 @@ namespace kodrevina {
 
 // Opens the window on these words, plays until it closes and returns the exit status: 0, or
 // 1 when the words fail, at start-up (the window is gone before the message shows) or later.
-// makeSolver, when given, makes the solver for the round's best words; it runs on another
-// thread once the first round is over, or the player asks. beforeShowing, when given, runs
-// once the window is built and before it shows; a WordSourceError from it is a failure at
-// start-up.
+// beforeShowing, when given, runs once the window is built and before it shows; a
+// WordSourceError from it is a failure at start-up.
 int runGame(std::unique_ptr<WordSource> words, std::unique_ptr<RandomSource> random,
-            std::function<std::shared_ptr<const Solver>()> makeSolver = {}, const std::function<void()> &beforeShowing = {});
+            const std::function<void()> &beforeShowing = {});
 
 // The program's game: the dictionary the player chose (bytes, as the command line gave
 // them), or else the one found, read on a thread of its own from before the window is built.
