@@ -301,6 +301,7 @@ public:
     int count(int length) override { return words_.count(length); }
     std::string wordAt(int length, int k) override { return words_.wordAt(length, k); }
     bool contains(std::string_view candidate) override { return words_.contains(candidate); }
+    void visitWords(const std::function<void(std::string_view, std::size_t)> &visit) override { words_.visitWords(visit); }
 
 private:
     kodrevina::WordSource &words_;

@@ -5,6 +5,7 @@
 #include "game.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -74,6 +75,13 @@ public:
                 return true;
         }
         return false;
+    }
+    void visitWords(const std::function<void(std::string_view, std::size_t)> &visit) override
+    {
+        for (const auto &[length, words] : words_) {
+            for (const std::string &word : words)
+                visit(word, word.size());
+        }
     }
 
     int lookups = 0;

@@ -1,6 +1,6 @@
 // The round's best words in the window: F2 or a click on the computer's word opens them once
 // the round is over and never before; they show length, points and marks; Nova and Escape
-// close them; asked for before they are ready, they come when they are.
+// close them; they are there at once, and the round is closed from then on.
 
 #include "best_words_window.h"
 #include "window_fixture.h"
@@ -10,13 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTableWidget>
 #include <QtTest>
-
-#include <atomic>
-#include <memory>
-#include <thread>
 
 using kodrevina::Phase;
 using testing::Window;
@@ -25,24 +20,17 @@ Q_DECLARE_METATYPE(kodrevina::Phase)
 
 namespace {
 
-// The slots read N A P R E D O V A N J E; these are the words the solver knows. ZEBRA does not
-// fit the slots.
-std::vector<std::string> knownWords()
-{
-    return {"napredovanje", "Napred", "pravda", "kompjuter", "rad", "ovan", "zebra", "napred"};
-}
-
-// The window with the best words prepared; optionally held back until released, or for
-// some seconds at most, so that a test that fails before releasing them can still close
-// the window.
+// The slots read N A P R E D O V A N J E; these are the words the game knows. ZEBRA and
+// KOMPJUTER do not fit the slots.
 struct BestWordsGame : Window {
-    explicit BestWordsGame(QSemaphore *held = nullptr)
+    BestWordsGame()
+        : Window({{3, {"rad"}},
+                  {4, {"ovan"}},
+                  {5, {"zebra"}},
+                  {6, {"napred", "Napred", "pravda"}},
+                  {9, {"kompjuter"}},
+                  {12, {"napredovanje"}}})
     {
-        form->prepareBestWords([held] {
-            if (held)
-                held->tryAcquire(1, 10000);
-            return knownWords();
-        });
     }
     BestWordsWindow *view() const { return form->findChild<BestWordsWindow *>(); }
     bool viewShown() const { return view() && view()->isVisible(); }
@@ -173,20 +161,17 @@ private slots:
         QVERIFY(w.form->isVisible());
     }
 
-    void waitsForTheWords()
+    void atOnceAndTheRoundClosed()
     {
-        QSemaphore gate;
-        BestWordsGame w(&gate);
+        BestWordsGame w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w.reach(Phase::judged);
         w.key(Qt::Key_F2);
         QVERIFY(w.viewShown());
-        QCOMPARE(w.rows(), QStringList());
-        // Asking for them closed the round already: what is typed meanwhile is no answer.
+        QCOMPARE(w.rows().size(), 5);
+        // Asking for them closed the round: what is typed afterwards is no answer.
         w.keys(QStringLiteral("ovan"));
         QCOMPARE(w.input()->text(), QStringLiteral("NAPRED"));
-        gate.release();
-        QTRY_COMPARE(w.rows().size(), 5);
     }
 
     // The window alone, as the round of the day leaves it: the keyboard reaches the copy
@@ -245,30 +230,6 @@ private slots:
 
         QTest::keyClick(view.windowHandle(), Qt::Key_Escape);
         QVERIFY(!view.isVisible());
-    }
-
-    // The game's own solver is made once the first round is over, and on another thread.
-    void makesTheSolverOnceTheRoundIsOver()
-    {
-        Window w;
-        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        std::atomic<int> made{0};
-        std::atomic<bool> offTheWindowThread{false};
-        const std::thread::id windowThread = std::this_thread::get_id();
-        w.form->prepareSolver([&] {
-            ++made;
-            offTheWindowThread = std::this_thread::get_id() != windowThread;
-            return std::make_shared<const kodrevina::Solver>(knownWords());
-        });
-        BestWordsGame::reachOn(w, Phase::answering);
-        QTest::qWait(50);
-        QCOMPARE(made.load(), 0);
-        w.key(Qt::Key_Return);
-        QTRY_COMPARE(made.load(), 1);
-        QVERIFY(offTheWindowThread);
-        w.key(Qt::Key_F2);
-        QTRY_COMPARE(w.form->findChild<BestWordsWindow *>()->findChild<QTableWidget *>()->rowCount(), 5);
-        QCOMPARE(made.load(), 1);
     }
 };
 

@@ -2,12 +2,12 @@
 // by other means, without our indexes and with rows a game cannot use; and play that goes
 // on with the words read whatever becomes of the file.
 
+#include "best_words.h"
 #include "dictionary.h"
 #include "dictionary_location.h"
 #include "dictionary_writer.h"
 #include "game.h"
 #include "open_for_test.h"
-#include "solver.h"
 #include "sql_fixture.h"
 #include "written_words.h"
 
@@ -394,9 +394,8 @@ void DictionaryTest::drawColumnChoosesTheWordsToDraw()
     for (const QString &word : answers)
         QVERIFY2(dictionary->contains(word.toStdString()), qPrintable(word));
     // The round's best words take every answer, drawn or not.
-    const std::shared_ptr<const kodrevina::Solver> solver = dictionary->makeSolver();
-    const std::vector<std::string_view> best = solver->solve(std::string_view("KODREVINXXXX"));
-    QVERIFY(std::find(best.begin(), best.end(), std::string_view("KODREVIN")) != best.end());
+    const std::vector<std::string> best = kodrevina::wordsMadeOf("KODREVINXXXX", *dictionary);
+    QVERIFY(std::find(best.begin(), best.end(), "KODREVIN") != best.end());
 }
 
 void DictionaryTest::locatesBesideProgramThenShared_data()

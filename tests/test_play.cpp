@@ -53,6 +53,7 @@ public:
     {
         throw kodrevina::WordSourceError("Recnik ne odgovara.");
     }
+    void visitWords(const std::function<void(std::string_view, std::size_t)> &visit) override { visit("Nezaboravnik", 12); }
 };
 
 } // namespace
@@ -561,12 +562,12 @@ void TestPlay::bestWordsOnlyOnceTheRoundIsOver()
     QFETCH(Phase, phase);
     QFETCH(QStringList, words);
     ScriptedGame g;
-    const kodrevina::Solver solver({"ne", "zaboravni", "Nezaboravnik", "kuca"});
+    g.words.add("kuca");
     g.reach(phase);
     // Not while answers are still judged: a judged round takes more until it is closed.
-    QVERIFY(!g.game.bestWords(solver));
+    QVERIFY(!g.game.bestWords());
     QCOMPARE(g.game.closeRound(), !words.isEmpty());
-    const auto best = g.game.bestWords(solver);
+    const auto best = g.game.bestWords();
     QCOMPARE(best.has_value(), !words.isEmpty());
     if (!best)
         return;

@@ -54,14 +54,6 @@ const QStringList fixtureWords = {"ne",           "on",          "da",          
                                   "kompjuter",    "raskrsnica",  "Kraljevica",   "beskonacan",   "dozvoljenje",
                                   "nepoznatost",  "Obrenovacki", "prelistavati", "napredovanje", "Nezaboravnik"};
 
-std::vector<std::string> fixtureRows()
-{
-    std::vector<std::string> rows;
-    for (const QString &word : fixtureWords)
-        rows.push_back(word.toStdString());
-    return rows;
-}
-
 QString lettersOf(const Game &game) { return QString::fromLatin1(game.letters().data(), kodrevina::slotCount); }
 
 // Start, then a Stop for each slot with this many flicker ticks before each.
@@ -320,7 +312,6 @@ private slots:
         QString problem;
         const auto words = testing::openFile(path_, &problem);
         QVERIFY2(words, qPrintable(problem));
-        const kodrevina::Solver solver(fixtureRows());
         ScriptedRandom own;
         Game game(*words, own);
         kodrevina::drawRoundOfTheDay(game, date);
@@ -338,7 +329,7 @@ private slots:
         QVERIFY(game.roundOver());
         // The line stands under the best words, which close the round.
         QVERIFY(game.closeRound());
-        const auto best = game.bestWords(solver);
+        const auto best = game.bestWords();
         QVERIFY(best);
         const auto shared = kodrevina::shareLine(date, game, *best);
         QVERIFY(shared);
@@ -361,7 +352,6 @@ private slots:
         testing::queueNewGame(*own, 12, 2, 3);
         GameWindow form(std::move(words), std::move(own));
         form.playRoundOfTheDay({2026, 12, 24});
-        form.prepareBestWords(fixtureRows);
         form.show();
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -379,7 +369,7 @@ private slots:
         QTest::keyClick(form.windowHandle(), Qt::Key_F2);
         auto *view = form.findChild<BestWordsWindow *>();
         QVERIFY(view);
-        QVERIFY(QTest::qWaitFor([view] { return view->findChild<QTableWidget *>()->rowCount() > 0; }));
+        QVERIFY(view->findChild<QTableWidget *>()->rowCount() > 0);
         auto *line = view->findChild<QLabel *>(QStringLiteral("lblRezultat"));
         auto *copy = view->findChild<QPushButton *>(QStringLiteral("btnKopiraj"));
         QVERIFY(line && copy);
@@ -421,7 +411,6 @@ private slots:
         auto own = std::make_unique<ScriptedRandom>();
         testing::queueNewGame(*own, 12, 2, 3);
         GameWindow form(std::move(words), std::move(own));
-        form.prepareBestWords(fixtureRows);
         form.show();
         form.startUp();
         QCOMPARE(form.windowTitle(), QStringLiteral("Kodrevina - Demo"));

@@ -200,11 +200,9 @@ void TestSoak::manyRoundsWithTheBestWords()
         event->accessibleInterface();
     });
 
-    kodrevina::Dictionary &words = *dictionary;
     GameWindow form(std::move(dictionary), std::make_unique<kodrevina::ClockRandom>(20261224u));
     form.show();
     form.startUp();
-    form.prepareSolver([&words] { return words.makeSolver(); });
     QWindow *window = form.windowHandle();
     long atWarm = -1;
     for (int round = 0; round < rounds; ++round) {

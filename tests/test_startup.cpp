@@ -58,6 +58,7 @@ public:
         check();
         return words_.contains(candidate);
     }
+    void visitWords(const std::function<void(std::string_view, std::size_t)> &visit) override { words_.visitWords(visit); }
 
 private:
     void check() { askedEarly = askedEarly || !in.future().isFinished(); }

@@ -1,13 +1,11 @@
 #include "dictionary.h"
 
-#include "solver.h"
 #include "sqlite.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -243,13 +241,10 @@ bool Dictionary::contains(std::string_view candidate)
     return words(static_cast<int>(candidate.size())).contains(candidate);
 }
 
-std::shared_ptr<const Solver> Dictionary::makeSolver()
+void Dictionary::visitWords(const std::function<void(std::string_view rows, std::size_t length)> &visit)
 {
-    // Every row, drawn or not: the solver takes the words among them once each.
-    std::vector<std::string_view> words;
     for (const dictionary::LengthWords &length : tables())
-        length.forEachRow([&words](std::string_view row) { words.push_back(row); });
-    return std::make_shared<const Solver>(std::span<const std::string_view>(words));
+        length.forEachRun(visit);
 }
 
 } // namespace kodrevina

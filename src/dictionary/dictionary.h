@@ -13,8 +13,6 @@
 
 namespace kodrevina {
 
-class Solver;
-
 // A dictionary file, read whole into memory: one table per word length, named by the length,
 // with a column Reci and, in the tables 8 to 12, optionally a column Izvlaci saying which
 // words may be drawn. Opening starts one thread that opens the file read-only through
@@ -43,9 +41,8 @@ public:
     int count(int length) override;
     std::string wordAt(int length, int k) override;
     bool contains(std::string_view candidate) override;
-
-    // Every word, for the round's best words. May run on any thread, beside the other members.
-    std::shared_ptr<const Solver> makeSolver();
+    // The rows as a lookup sees them (LengthWords::forEachRun), in the words in memory.
+    void visitWords(const std::function<void(std::string_view rows, std::size_t length)> &visit) override;
 
     // The words of a length 2 to 12 (none for a length without a table); throws as count() does.
     const dictionary::LengthWords &words(int length) { return tables()[static_cast<std::size_t>(length)]; }

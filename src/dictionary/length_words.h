@@ -1,7 +1,7 @@
 #pragma once
 
 // The words of one length as the game holds them once read: one buffer of fixed-width
-// records that serves the draw, the lookups and the solver.
+// records that serves the draw, the lookups and the best words.
 
 #include <cstddef>
 #include <string>
@@ -25,14 +25,14 @@ public:
     // Whether a row of this length (any value, as SQLite renders it as text) upper-cases
     // (a-z only) to candidate exactly.
     bool contains(std::string_view candidate) const;
-    // Each row as a lookup sees it, the words to draw as stored and the others upper-cased;
-    // some words may come twice, in two letter cases.
-    template <typename Take> void forEachRow(Take take) const
+    // The rows as a lookup sees them, in two runs of rows laid end to end: the words to draw
+    // as stored, and the others upper-cased; take(rows, length). Some words may come twice,
+    // in two letter cases.
+    template <typename Take> void forEachRun(const Take &take) const
     {
-        const auto width = static_cast<std::size_t>(length_);
         for (const std::string *buffer : {&draw_, &upper_}) {
-            for (std::size_t at = 0; width != 0 && at < buffer->size(); at += width)
-                take(std::string_view(*buffer).substr(at, width));
+            if (!buffer->empty())
+                take(std::string_view(*buffer), static_cast<std::size_t>(length_));
         }
     }
 

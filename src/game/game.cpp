@@ -186,11 +186,12 @@ void Game::clockTick()
     notify();
 }
 
-std::optional<std::vector<BestWord>> Game::bestWords(const Solver &solver) const
+std::optional<std::vector<BestWord>> Game::bestWords() const
 {
     if (!closed_)
         return std::nullopt;
-    return selectBestWords(solver.solve(letters_), computerWord_, acceptedWord_, elapsedAtEnd());
+    return selectBestWords(wordsMadeOf(std::string_view(letters_.data(), letters_.size()), words_), computerWord_,
+                           acceptedWord_, elapsedAtEnd());
 }
 
 void Game::clearMessage()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "best_words.h"
 #include "points.h"
 #include "random_source.h"
 #include "slots.h"
-#include "solver.h"
 #include "word_source.h"
 
 #include <optional>
@@ -118,8 +118,8 @@ public:
     // The longest words the twelve letters allowed, as the list after the round shows them,
     // each with the points it would have scored at elapsedAtEnd(), the computer's word and
     // the player's last accepted word marked. Nothing until the round is closed, so they can
-    // never help a score.
-    std::optional<std::vector<BestWord>> bestWords(const Solver &solver) const;
+    // never help a score. Throws WordSourceError when the words cannot be had.
+    std::optional<std::vector<BestWord>> bestWords() const;
 
 private:
     void setInfo(Message inf);

@@ -4,8 +4,8 @@
 // seeded with the date, and the line a player shares afterwards, which tells how they did
 // without giving the round away.
 
+#include "best_words.h"
 #include "random_source.h"
-#include "solver.h"
 
 #include <cstdint>
 #include <optional>

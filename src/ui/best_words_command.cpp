@@ -1,14 +1,17 @@
 #include "best_words_command.h"
 
+#include "best_words.h"
 #include "messages.h"
 #include "slots.h"
-#include "solver.h"
 #include "word_source.h"
 
 #include <QList>
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kodrevina {
 
@@ -18,7 +21,7 @@ bool isLetter(QChar ch) { return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch
 
 } // namespace
 
-int printBestWords(const QString &letters, const std::function<std::shared_ptr<const Solver>()> &makeSolver,
+int printBestWords(const QString &letters, const std::function<std::unique_ptr<WordSource>()> &openWords,
                    QTextStream &out, QTextStream &err)
 {
     // Checked before upper-casing, which makes A-Z of letters that are none of them (i, ss, ff).
@@ -30,9 +33,9 @@ int printBestWords(const QString &letters, const std::function<std::shared_ptr<c
         err.flush();
         return 2;
     }
-    std::shared_ptr<const Solver> solver;
+    std::vector<std::string> made;
     try {
-        solver = makeSolver();
+        made = wordsMadeOf(letters.toStdString(), *openWords());
     } catch (const WordSourceError &error) {
         err << dictionaryMessage(error) << '\n';
         if (const QString detail = dictionaryDetail(error); !detail.isEmpty())
@@ -40,7 +43,7 @@ int printBestWords(const QString &letters, const std::function<std::shared_ptr<c
         err.flush();
         return 1;
     }
-    for (const std::string_view word : solver->solve(letters.toUpper().toStdString()))
+    for (const std::string &word : made)
         out << QLatin1String(word.data(), static_cast<qsizetype>(word.size())) << '\n';
     // A list cut short is no list: a full disk or a closed pipe is a failure.
     out.flush();

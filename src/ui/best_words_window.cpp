@@ -117,18 +117,6 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     resize(280, 360);
 }
 
-void BestWordsWindow::showWaiting()
-{
-    heading_->setText(QStringLiteral("Reci se jos pripremaju..."));
-    list_->setRowCount(0);
-}
-
-void BestWordsWindow::showFailure(const QString &message)
-{
-    heading_->setText(message);
-    list_->setRowCount(0);
-}
-
 void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words)
 {
     heading_->setText(words.empty() ? QStringLiteral("Od ovih slova nema nijedne reci.")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "solver.h"
+#include "best_words.h"
 
 #include <QWidget>
 
@@ -21,11 +21,7 @@ class BestWordsWindow : public QWidget {
 public:
     explicit BestWordsWindow(QWidget *gameWindow);
 
-    // Until the words are ready: a line that says so, and an empty list.
-    void showWaiting();
     void showWords(const std::vector<kodrevina::BestWord> &words);
-    // When the words cannot be had: why, in the player's words.
-    void showFailure(const QString &message);
 
     // The result of the round of the day under the list, with a button that copies it to
     // the clipboard (and to the selection, where the system has one); an empty line hides both.

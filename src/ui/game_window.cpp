@@ -105,13 +105,6 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
             &GameWindow::showRules);
 }
 
-GameWindow::~GameWindow()
-{
-    // The solver's making holds nothing of the window's; it is waited for, not cut short.
-    if (preparing_.joinable())
-        preparing_.join();
-}
-
 void GameWindow::startUp()
 {
     try {
@@ -204,69 +197,23 @@ void GameWindow::onAnswerEdited(const QString &text)
 
 void GameWindow::onComputerWordClicked() { showBestWords(); }
 
-void GameWindow::prepareSolver(SolverMaker makeSolver)
-{
-    makeSolver_ = std::move(makeSolver);
-    if (game_->roundOver())
-        startPreparing();
-}
-
-void GameWindow::prepareBestWords(WordsReader readWords)
-{
-    prepareSolver([readWords = std::move(readWords)] { return std::make_shared<const kodrevina::Solver>(readWords()); });
-    startPreparing();
-}
-
-void GameWindow::startPreparing()
-{
-    if (!makeSolver_ || preparing_.joinable())
-        return;
-    preparing_ = std::thread([this, make = makeSolver_] {
-        Prepared prepared;
-        try {
-            prepared.solver = make();
-        } catch (const kodrevina::WordSourceError &error) {
-            prepared.failure = kodrevina::dictionaryMessage(error);
-            qCWarning(lcWindow).noquote() << prepared.failure << kodrevina::dictionaryDetail(error);
-        }
-        // The window waits for this thread before it goes, so it is there to take the result.
-        QMetaObject::invokeMethod(this, [this, prepared = std::move(prepared)] { bestWordsReady(prepared); },
-                                  Qt::QueuedConnection);
-    });
-}
-
-void GameWindow::bestWordsReady(const Prepared &prepared)
-{
-    prepared_ = prepared;
-    if (bestWordsWindow_ && bestWordsWindow_->isVisible())
-        showBestWords();
-}
-
 void GameWindow::showBestWords()
 {
     // The game closes the round before the list can show a word of it.
     if (!game_->closeRound())
         return;
-    startPreparing();
+    const std::vector<kodrevina::BestWord> best = *game_->bestWords();
     if (!bestWordsWindow_)
         bestWordsWindow_ = new BestWordsWindow(this);
-    if (prepared_.solver)
-        bestWordsWindow_->showWords(*game_->bestWords(*prepared_.solver));
-    else if (!prepared_.failure.isEmpty())
-        bestWordsWindow_->showFailure(prepared_.failure);
-    else
-        bestWordsWindow_->showWaiting();
-    bestWordsWindow_->showShareLine(shareText());
+    bestWordsWindow_->showWords(best);
+    bestWordsWindow_->showShareLine(shareText(best));
     if (!bestWordsWindow_->isVisible())
         bestWordsWindow_->openBeside();
 }
 
-QString GameWindow::shareText() const
+QString GameWindow::shareText(const std::vector<kodrevina::BestWord> &best) const
 {
-    if (!roundOfTheDay_ || !prepared_.solver)
-        return {};
-    const auto best = game_->bestWords(*prepared_.solver);
-    const auto line = best ? kodrevina::shareLine(*roundOfTheDay_, *game_, *best) : std::nullopt;
+    const auto line = roundOfTheDay_ ? kodrevina::shareLine(*roundOfTheDay_, *game_, best) : std::nullopt;
     return line ? QString::fromStdString(*line) : QString();
 }
 
@@ -345,8 +292,6 @@ void GameWindow::showPhase()
         clockTimer_.start();
     else
         clockTimer_.stop();
-    if (game_->roundOver())
-        startPreparing();
     computerWordBox_->setToolTip(game_->roundOver()
                                      ? QStringLiteral("Najduze reci od ovih slova: klik ili F2. Tada je runda "
                                                       "zavrsena: poeni ostaju, nova rec se ne ocenjuje.")

@@ -9,11 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class Announcer;
@@ -30,7 +28,6 @@ class GameWindow : public QWidget, private GameWindowControls, private kodrevina
 public:
     GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique_ptr<kodrevina::RandomSource> random,
           QWidget *parent = nullptr);
-    ~GameWindow() override;
 
     // Draws the first game, now that the words are in, and runs a Start pressed before it.
     // Until then there is no game: the slots are empty, a Start waits for the first game and
@@ -48,15 +45,6 @@ public:
     void playRoundOfTheDay(const kodrevina::RoundDate &date) { roundOfTheDay_ = date; }
     // The date of the round on the board when it is the round of the day.
     const std::optional<kodrevina::RoundDate> &roundOfTheDay() const { return roundOfTheDay_; }
-
-    // Makes the solver for the best words of a round on another thread, so the window stays
-    // responsive: once the first round is over, or when the player first asks. A player who
-    // asks before it is ready sees the words once they are.
-    using SolverMaker = std::function<std::shared_ptr<const kodrevina::Solver>()>;
-    void prepareSolver(SolverMaker makeSolver);
-    // The same from the words themselves, read and made at once.
-    using WordsReader = std::function<std::vector<std::string>()>;
-    void prepareBestWords(WordsReader readWords);
 
     // Tells the player why the dictionary cannot serve: a message box and the same text on
     // stderr, the database's own words in the log. Returns at once; closing the box ends the
@@ -81,13 +69,12 @@ private:
     void showBestWords();
     // F1: the rules.
     void showRules();
-    void startPreparing();
 
     // The first game: the round of the day when one was asked for, else an ordinary one.
     void drawFirstGame();
-    // What the best words' window offers to share: the round of the day's result, once it
-    // is over and the words it is measured by are ready; empty otherwise.
-    QString shareText() const;
+    // What the best words' window offers to share: the round of the day's result, measured
+    // by the round's best words, once it is over; empty otherwise.
+    QString shareText(const std::vector<kodrevina::BestWord> &best) const;
 
     void gameChanged(kodrevina::Change changes) override;
     // One for each kind of change gameChanged is told of.
@@ -114,14 +101,6 @@ private:
     Announcer *announcer_ = nullptr;
     BestWordsWindow *bestWordsWindow_ = nullptr;
     RulesWindow *rulesWindow_ = nullptr;
-    struct Prepared {
-        std::shared_ptr<const kodrevina::Solver> solver;
-        QString failure;
-    };
-    void bestWordsReady(const Prepared &prepared);
-    SolverMaker makeSolver_;
-    std::thread preparing_;
-    Prepared prepared_;
 
     // Until the words are in there is no game; a Start pressed meanwhile is remembered.
     enum class FirstGame { awaited, startPressed, drawn };

@@ -99,10 +99,10 @@ int main(int argc, char *argv[])
     if (parser.isSet(options.best)) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const int status = kodrevina::printBestWords(parser.value(options.best), [&] {
-            const auto dictionary = kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary);
-            return dictionary->makeSolver();
-        }, out, err);
+        const auto openWords = [&]() -> std::unique_ptr<kodrevina::WordSource> {
+            return kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary);
+        };
+        const int status = kodrevina::printBestWords(parser.value(options.best), openWords, out, err);
         if (status == 2)
             std::fprintf(stderr, "\n%s", qPrintable(parser.helpText()));
         return status;
@@ -123,11 +123,9 @@ int main(int argc, char *argv[])
         GameWindow::reportFailure(error);
         return QApplication::exec();
     }
-    kodrevina::Dictionary &dictionary = *words;
     GameWindow window(std::move(words), std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()));
     if (const auto round = roundOfTheDay(parser, options).date)
         window.playRoundOfTheDay(*round);
-    window.prepareSolver([&dictionary] { return dictionary.makeSolver(); });
     window.startUpWhen(reading.future());
     kodrevina::setWindowIconAfterFirstFrame(&window);
     window.show();

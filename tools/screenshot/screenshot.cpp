@@ -116,8 +116,7 @@ public:
         form = std::make_unique<GameWindow>(std::move(words), std::make_unique<kodrevina::SplitMix64>(seed));
         if (date)
             form->playRoundOfTheDay(*date);
-        solver_ = dictionary.makeSolver();
-        form->prepareSolver([solver = solver_] { return solver; });
+        dictionary_ = &dictionary;
         form->show();
         form->startUp();
         if (!QTest::qWaitForWindowActive(form.get()))
@@ -133,9 +132,10 @@ public:
             key(Qt::Key_Space);
         const std::string computer = QString::fromStdString(game().computerWord()).toUpper().toStdString();
         std::string typed = computer;
-        for (const std::string_view word : solver_->solve(game().letters())) {
+        const kodrevina::SlotLetters &letters = game().letters();
+        for (const std::string &word : kodrevina::wordsMadeOf({letters.data(), letters.size()}, *dictionary_)) {
             if (word.size() < computer.size()) {
-                typed = std::string(word);
+                typed = word;
                 break;
             }
         }
@@ -168,7 +168,8 @@ public:
     QStringList shown;
 
 private:
-    std::shared_ptr<const kodrevina::Solver> solver_;
+    // The words the window plays with, which it holds.
+    kodrevina::Dictionary *dictionary_ = nullptr;
 };
 
 struct Picture {

@@ -1,12 +1,12 @@
-// The words the solver is built from: the dictionary's words as read for the game, from
-// files with odd rows, off the window's thread, and from the shipped dictionary, where the
-// solver's answers must agree with a plain count over the words read row by row.
+// The words the best words are taken from: the dictionary's words as read for the game, from
+// files with odd rows, and from the shipped dictionary, where the words a set of letters
+// makes must agree with a plain count over the words read row by row through SQL.
 
+#include "best_words.h"
 #include "dictionary.h"
 #include "dictionary_writer.h"
+#include "made_words.h"
 #include "open_for_test.h"
-#include "solved_words.h"
-#include "solver.h"
 #include "sql_fixture.h"
 #include "word_source.h"
 #include "written_words.h"
@@ -16,37 +16,29 @@
 
 #include <algorithm>
 #include <array>
-#include <future>
 #include <set>
-
-using kodrevina::Solver;
 
 namespace {
 
 using testing::listed;
 using testing::Rows;
 
-// Every word the solver holds, in order: the letters A-Z twelve times each make them all.
-QStringList everyWord(const Solver &solver)
-{
-    std::string letters;
-    for (char ch = 'A'; ch <= 'Z'; ++ch)
-        letters += std::string(12, ch);
-    QStringList result = listed(solver.solve(letters));
-    result.sort();
-    return result;
-}
-
-// The solver made from the dictionary file's words; nullptr when the file cannot be read.
-std::shared_ptr<const Solver> solverOf(const QString &file)
+// Every word the dictionary file gives the best words, in order: the letters A-Z twelve times
+// each make them all. Empty, and a warning, when the file cannot be read.
+QStringList everyWord(const QString &file)
 {
     QString problem;
     const auto dictionary = testing::openFile(file, &problem);
     if (!dictionary) {
         qWarning() << problem;
-        return nullptr;
+        return {};
     }
-    return dictionary->makeSolver();
+    std::string letters;
+    for (char ch = 'A'; ch <= 'Z'; ++ch)
+        letters += std::string(12, ch);
+    QStringList result = listed(kodrevina::wordsMadeOf(letters, *dictionary));
+    result.sort();
+    return result;
 }
 
 // A word in each table a game draws from, which a file needs to open.
@@ -65,7 +57,7 @@ const QList<int> allTables = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 } // namespace
 
-class TestSolverDictionary : public QObject {
+class TestBestWordsDictionary : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -79,7 +71,6 @@ private slots:
     void readsOurWritersFile();
     void unreadableFiles_data();
     void unreadableFiles();
-    void readsOffTheWindowThread();
     void agreesWithPlainCount_data();
     void agreesWithPlainCount();
 
@@ -88,7 +79,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
-void TestSolverDictionary::readsRows_data()
+void TestBestWordsDictionary::readsRows_data()
 {
     QTest::addColumn<QList<int>>("tables");
     QTest::addColumn<Rows>("rows");
@@ -107,30 +98,26 @@ void TestSolverDictionary::readsRows_data()
     QTest::newRow("only tables 8 to 12") << QList<int>{8, 9, 10, 11, 12} << Rows{} << withDrawn({});
 }
 
-void TestSolverDictionary::readsRows()
+void TestBestWordsDictionary::readsRows()
 {
     QFETCH(QList<int>, tables);
     QFETCH(Rows, rows);
     QFETCH(QStringList, expected);
     const QString file = path(QStringLiteral("words.mdb"));
     testing::writeForeignFile(file, drawnTables + rows, tables);
-    const auto solver = solverOf(file);
-    QVERIFY(solver);
-    QCOMPARE(everyWord(*solver), expected);
+    QCOMPARE(everyWord(file), expected);
 }
 
-void TestSolverDictionary::readsOurWritersFile()
+void TestBestWordsDictionary::readsOurWritersFile()
 {
     const QString file = path(QStringLiteral("kodrevina.mdb"));
     const QStringList words = {"na", "kuca", "Kuca", "abecedar", "ispitivac", "raskrsnica", "dozvoljenje",
                                "prelistavati"};
     QVERIFY(!testing::writeWords(file, words));
-    const auto solver = solverOf(file);
-    QVERIFY(solver);
-    QCOMPARE(everyWord(*solver), withDrawn({"KUCA", "NA"}));
+    QCOMPARE(everyWord(file), withDrawn({"KUCA", "NA"}));
 }
 
-void TestSolverDictionary::unreadableFiles_data()
+void TestBestWordsDictionary::unreadableFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // written as the file; none for a missing one
@@ -141,7 +128,7 @@ void TestSolverDictionary::unreadableFiles_data()
                                     << "nije recnik";
 }
 
-void TestSolverDictionary::unreadableFiles()
+void TestBestWordsDictionary::unreadableFiles()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
@@ -156,7 +143,7 @@ void TestSolverDictionary::unreadableFiles()
     }
     const auto dictionary = kodrevina::Dictionary::open(QFile::encodeName(file).toStdString());
     try {
-        dictionary->makeSolver();
+        kodrevina::wordsMadeOf("KODREVINASLA", *dictionary);
         QFAIL("the file was read");
     } catch (const kodrevina::WordSourceError &error) {
         const QString message = testing::messageOf(error);
@@ -166,28 +153,7 @@ void TestSolverDictionary::unreadableFiles()
     QCOMPARE(QFileInfo::exists(file), name != QLatin1String("missing.mdb"));
 }
 
-void TestSolverDictionary::readsOffTheWindowThread()
-{
-    // The solver made on another thread while this one draws and looks up.
-    const QString file = path(QStringLiteral("kodrevina.mdb"));
-    QVERIFY(!testing::writeWords(file, {"kuca", "abecedar", "ispitivac", "raskrsnica",
-                                                       "dozvoljenje", "prelistavati"}));
-    QString problem;
-    const auto dictionary = testing::openFile(file, &problem);
-    QVERIFY2(dictionary, qPrintable(problem));
-    auto maker = std::async(std::launch::async, [&] { return dictionary->makeSolver(); });
-    for (int n = 8; n <= 12; ++n)
-        QCOMPARE(dictionary->count(n), 1);
-    QVERIFY(dictionary->contains("KUCA"));
-    // A maker that never returns cannot be waited out: it ends the test.
-    if (maker.wait_for(testing::readingBound) != std::future_status::ready)
-        qFatal("the solver was not made within %lld s", static_cast<long long>(testing::readingBound.count()));
-    const std::shared_ptr<const Solver> there = maker.get();
-    QVERIFY(there);
-    QCOMPARE(everyWord(*there), withDrawn({"KUCA"}));
-}
-
-void TestSolverDictionary::agreesWithPlainCount_data()
+void TestBestWordsDictionary::agreesWithPlainCount_data()
 {
     QTest::addColumn<QString>("letters");
     QTest::newRow("drawn word and fillers") << "RASKRSNICAEB";
@@ -198,7 +164,7 @@ void TestSolverDictionary::agreesWithPlainCount_data()
     QTest::newRow("rare letters") << "FHZZCCDDGGBB";
 }
 
-void TestSolverDictionary::agreesWithPlainCount()
+void TestBestWordsDictionary::agreesWithPlainCount()
 {
     QFETCH(QString, letters);
     // The words read row by row, as the game's lookup matches them: each table's rows
@@ -245,10 +211,11 @@ void TestSolverDictionary::agreesWithPlainCount()
     for (const std::string &word : expected)
         wanted << QString::fromStdString(word);
 
-    static const std::shared_ptr<const Solver> solver = solverOf(QStringLiteral(KODREVINA_DICTIONARY_PATH));
-    QVERIFY(solver);
-    QCOMPARE(listed(solver->solve(letters.toStdString())), wanted);
+    static const std::unique_ptr<kodrevina::Dictionary> dictionary =
+        testing::openFile(QStringLiteral(KODREVINA_DICTIONARY_PATH));
+    QVERIFY(dictionary);
+    QCOMPARE(listed(kodrevina::wordsMadeOf(letters.toStdString(), *dictionary)), wanted);
 }
 
-QTEST_GUILESS_MAIN(TestSolverDictionary)
-#include "test_solver_dictionary.moc"
+QTEST_GUILESS_MAIN(TestBestWordsDictionary)
+#include "test_best_words_dictionary.moc"

@@ -1,17 +1,17 @@
-// The solver on a small word set whose answers can be read off by hand, and the choice of
-// what the list of best words shows.
+// The words a set of letters makes, on a small word set whose answers can be read off by
+// hand, and the choice of what the list of best words shows.
 
-#include "solved_words.h"
-#include "solver.h"
+#include "best_words.h"
+#include "made_words.h"
+#include "scripted.h"
 
 #include <QtTest>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 using kodrevina::BestWord;
-using kodrevina::Solver;
+using testing::FakeWords;
 using testing::listed;
 
 namespace {
@@ -29,29 +29,30 @@ const std::vector<std::string> rows = {
     "abcdefghijklm", "",              // thirteen letters; empty
 };
 
-std::vector<std::string_view> views(const QStringList &words, std::vector<std::string> &storage)
+FakeWords &words()
 {
-    storage.clear();
-    for (const QString &word : words)
-        storage.push_back(word.toStdString());
-    return {storage.begin(), storage.end()};
+    static FakeWords source = [] {
+        FakeWords made;
+        for (const std::string &row : rows)
+            made.add(row);
+        return made;
+    }();
+    return source;
 }
 
 } // namespace
 
-class TestSolver : public QObject {
+class TestBestWordsRule : public QObject {
     Q_OBJECT
 private slots:
-    void solve_data();
-    void solve();
-    void slotLettersAsText();
-    void holdsEachWordOnce();
-    void emptySolver();
+    void wordsMade_data();
+    void wordsMade();
+    void noWords();
     void select_data();
     void select();
 };
 
-void TestSolver::solve_data()
+void TestBestWordsRule::wordsMade_data()
 {
     QTest::addColumn<QString>("letters");
     QTest::addColumn<QStringList>("expected");
@@ -70,45 +71,31 @@ void TestSolver::solve_data()
     // Small letters count as capitals; full stops and other characters are passed over.
     QTest::newRow("small letters and full stops") << "k.u.c.a....." << QStringList{"KUCA"};
     QTest::newRow("no letters") << "............" << QStringList{};
-    // More than twelve letters, each twice: every word but ANANAS.
+    // More than twelve letters, each twice: every word but ANANAS, the thirteen letters too.
     QTest::newRow("whole alphabet twice")
         << "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ"
-        << QStringList{"KODREVINASLA", "DRVO", "KUCA", "NANA", "REKA", "VINO", "ANA", "KOD", "NAS", "SAN", "AN", "AS",
-                       "NA", "SA"};
+        << QStringList{"ABCDEFGHIJKLM", "KODREVINASLA", "DRVO", "KUCA", "NANA", "REKA", "VINO", "ANA", "KOD",
+                       "NAS", "SAN", "AN", "AS", "NA", "SA"};
 }
 
-void TestSolver::solve()
+void TestBestWordsRule::wordsMade()
 {
     QFETCH(QString, letters);
     QFETCH(QStringList, expected);
-    const Solver solver(rows);
-    QCOMPARE(listed(solver.solve(letters.toStdString())), expected);
+    QCOMPARE(listed(kodrevina::wordsMadeOf(letters.toStdString(), words())), expected);
 }
 
-void TestSolver::slotLettersAsText()
+void TestBestWordsRule::noWords()
 {
-    const Solver solver(rows);
-    const kodrevina::SlotLetters slotLetters{'N', 'A', 'S', '.', 'K', 'U', 'C', 'A', 'X', 'X', 'X', 'X'};
-    QCOMPARE(listed(solver.solve(slotLetters)), listed(solver.solve("NASKUCAXXXX")));
+    FakeWords none;
+    QVERIFY(kodrevina::wordsMadeOf("KODREVINASLA", none).empty());
+    FakeWords noneButRows({{0, {""}}, {3, {"a.b"}}, {13, {"abcdefghijklm"}}});
+    QVERIFY(kodrevina::wordsMadeOf("ABCDEFGHIJKL", noneButRows).empty());
 }
 
-void TestSolver::holdsEachWordOnce()
+void TestBestWordsRule::select_data()
 {
-    // kuca in four rows is one word; the five rows that are no words are not held.
-    const Solver solver(rows);
-    QCOMPARE(solver.wordCount(), std::size_t{15});
-}
-
-void TestSolver::emptySolver()
-{
-    QVERIFY(Solver().solve("KODREVINASLA").empty());
-    QVERIFY(Solver(std::vector<std::string>{}).solve("KODREVINASLA").empty());
-    QVERIFY(Solver(std::vector<std::string>{"a.b", "", "abcdefghijklm"}).solve("ABCDEFGHIJKL").empty());
-}
-
-void TestSolver::select_data()
-{
-    QTest::addColumn<QStringList>("solved");
+    QTest::addColumn<QStringList>("made");
     QTest::addColumn<QString>("computer");
     QTest::addColumn<QString>("player");
     // Each listed word, with "*" after it for the computer's mark and "+" for the player's.
@@ -140,20 +127,21 @@ void TestSolver::select_data()
         << QStringList{"KUCA", "AK"} << "Kuca" << "kuca" << QStringList{"KUCA*+", "AK"};
     QTest::newRow("player's word not accepted: no mark") << QStringList{"KUCA", "AK"} << "KUCA" << ""
                                                           << QStringList{"KUCA*", "AK"};
-    QTest::newRow("nothing solved") << QStringList{} << "KUCA" << "" << QStringList{};
+    QTest::newRow("nothing made") << QStringList{} << "KUCA" << "" << QStringList{};
 }
 
-void TestSolver::select()
+void TestBestWordsRule::select()
 {
-    QFETCH(QStringList, solved);
+    QFETCH(QStringList, made);
     QFETCH(QString, computer);
     QFETCH(QString, player);
     QFETCH(QStringList, expected);
 
     // Seven seconds had passed at the verdict.
-    std::vector<std::string> storage;
-    const auto chosen = kodrevina::selectBestWords(views(solved, storage), computer.toStdString(),
-                                                   player.toStdString(), 7);
+    std::vector<std::string> words;
+    for (const QString &word : made)
+        words.push_back(word.toStdString());
+    const auto chosen = kodrevina::selectBestWords(words, computer.toStdString(), player.toStdString(), 7);
     QStringList shown;
     for (const BestWord &best : chosen) {
         QCOMPARE(best.length, static_cast<int>(best.word.size()));
@@ -163,5 +151,5 @@ void TestSolver::select()
     QCOMPARE(shown, expected);
 }
 
-QTEST_APPLESS_MAIN(TestSolver)
-#include "test_solver.moc"
+QTEST_APPLESS_MAIN(TestBestWordsRule)
+#include "test_best_words_rule.moc"
