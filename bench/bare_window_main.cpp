@@ -2,18 +2,13 @@
 // The start-up benchmark (kodrevina-bench-startup) sets the game's whole process beside it.
 
 #include "bare_window.h"
-#include "startup_probe.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    kodrevina::startupProbe::mark("application");
     const std::unique_ptr<QWidget> window = kodrevina::bench::bareWindow();
-    kodrevina::startupProbe::mark("window built");
     window->show();
-    kodrevina::startupProbe::mark("shown");
-    kodrevina::startupProbe::watch(window.get());
     return app.exec();
 }
