@@ -10,8 +10,10 @@
 //     released through the XTEST extension, as from the keyboard (XSendEvent if the server has
 //     no XTEST: its events are marked as sent by a client, and toolkits may treat them apart);
 //   - Start answered: slot 0 first read with a letter, dark pixels on its background;
-//   - the words read: the dictionary file seen open, then closed, among the game's file
-//     descriptors (/proc/PID/fd, polled with the pixels).
+//   - the words read: the dictionary file's last close, told by inotify (the file opened and
+//     closed as often; only the program measured runs meanwhile), which asks nothing of the
+//     program and costs it nothing. With no --dictionary, the files *.mdb in the game's folder
+//     are watched.
 // A press not answered within --held-after ms (1 s) is counted as held, and so is one answered
 // with more than one slot showing a letter in its first frame read. A held press is nudged
 // by a pointer motion over the window (--no-nudge: not), so that it shows whether a later
@@ -50,11 +52,11 @@
 #include <utility>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -401,7 +403,8 @@ private:
     KeyCode space_ = 0;
 };
 
-// A program and its arguments, and the dictionary file it reads (empty: any *.mdb).
+// A program and its arguments; for a game, the dictionary it reads: a file, or a folder
+// whose files *.mdb are watched.
 struct Program {
     std::vector<std::string> argv;
     std::string label;
@@ -409,31 +412,66 @@ struct Program {
     bool isGame = false;
 };
 
-// Whether the process has the dictionary open: one of its descriptors on that file (or, with
-// none named, on a file ending in .mdb).
-bool hasOpen(pid_t pid, const std::string &dictionary)
-{
-    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
-    DIR *fds = opendir(folder.c_str());
-    if (!fds)
-        return false;
-    bool found = false;
-    while (const dirent *entry = readdir(fds)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        char target[PATH_MAX];
-        const ssize_t length = readlinkat(dirfd(fds), entry->d_name, target, sizeof target - 1);
-        if (length <= 0)
-            continue;
-        const std::string file(target, static_cast<std::size_t>(length));
-        if (dictionary.empty() ? file.size() > 4 && file.compare(file.size() - 4, 4, ".mdb") == 0 : file == dictionary) {
-            found = true;
-            break;
+// The dictionary's opens and closes, by anyone: the first open, and the last time none was
+// left open.
+class ReadWatch {
+public:
+    explicit ReadWatch(const std::string &path)
+    {
+        if (path.empty())
+            return;
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ < 0)
+            throw Failure("inotify: " + errorText(errno));
+        struct stat info {};
+        folder_ = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        if (inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE) < 0)
+            throw Failure("inotify cannot watch " + path + ": " + errorText(errno));
+    }
+    ~ReadWatch()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ReadWatch(const ReadWatch &) = delete;
+    ReadWatch &operator=(const ReadWatch &) = delete;
+
+    // Takes what has come in, as of now.
+    void take(long long now)
+    {
+        if (fd_ < 0)
+            return;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (folder_) {
+                    const std::string name = event->len ? event->name : "";
+                    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".mdb") != 0)
+                        continue;
+                }
+                if (event->mask & IN_OPEN) {
+                    ++open_;
+                    if (!firstOpen)
+                        firstOpen = now;
+                } else if ((event->mask & IN_CLOSE) && open_ > 0 && --open_ == 0) {
+                    lastClose = now;
+                }
+            }
         }
     }
-    closedir(fds);
-    return found;
-}
+    bool isOpen() const { return open_ > 0; }
+    int fd() const { return fd_; }
+
+    std::optional<long long> firstOpen;
+    std::optional<long long> lastClose;
+
+private:
+    int fd_ = -1;
+    bool folder_ = false;
+    int open_ = 0;
+};
 
 // One start; times in milliseconds from the exec, -1 when not seen.
 struct Run {
@@ -441,8 +479,8 @@ struct Run {
     double frameMs = -1;      // slot 0's background first read
     double pressedMs = -1;
     double answeredMs = -1;   // slot 0's first letter read
-    double readOpenMs = -1;   // the dictionary first seen open
-    double readClosedMs = -1; // then seen closed
+    double readOpenMs = -1;   // the dictionary first opened
+    double readClosedMs = -1; // then none left open
     double nudgedMs = -1;
     int lettersAtAnswer = 0;
     bool held = false;
@@ -492,12 +530,13 @@ Run measure(PrivateServer &server, const Program &program, const std::vector<std
 {
     Pipe errors;
     server.settle();
+    ReadWatch reading(program.isGame ? program.dictionary : std::string());
     const long long start = monotonicNanoseconds();
     const pid_t pid = spawn(program.argv, env, errors.write);
     errors.closeWrite();
     const auto at = [](long long ms) { return ms * 1000000LL; };
 
-    std::optional<long long> mappedAt, frameAt, pressedAt, answeredAt, openAt, closedAt, nudgedAt;
+    std::optional<long long> mappedAt, frameAt, pressedAt, answeredAt, nudgedAt;
     Window window = None;
     int lettersAtAnswer = 0;
     int nudges = 0;
@@ -510,7 +549,9 @@ Run measure(PrivateServer &server, const Program &program, const std::vector<std
         throw Failure(program.label + ": " + why + (others.empty() ? std::string() : "; it wrote:\n" + others));
     };
     // Watching ends with the press answered (or given up) and the words' reading seen out.
-    const auto readingSeen = [&] { return !program.isGame || closedAt || (answeredAt && !openAt); };
+    const auto readingSeen = [&] {
+        return !program.isGame || (reading.lastClose && !reading.isOpen()) || (answeredAt && !reading.firstOpen);
+    };
     for (;;) {
         const long long now = monotonicNanoseconds();
         if (const Window mapped = server.takeMapped(); mapped != None && !mappedAt) {
@@ -521,13 +562,7 @@ Run measure(PrivateServer &server, const Program &program, const std::vector<std
             server.pressSpace(window);
             pressedAt = monotonicNanoseconds();
         }
-        if (program.isGame && !closedAt) {
-            const bool open = hasOpen(pid, program.dictionary);
-            if (open && !openAt)
-                openAt = now;
-            else if (!open && openAt)
-                closedAt = now;
-        }
+        reading.take(now);
         if (mappedAt && (!frameAt || (program.isGame && !answeredAt))) {
             const SlotsSeen seen = server.readSlots(window);
             const long long readAt = monotonicNanoseconds();
@@ -565,9 +600,9 @@ Run measure(PrivateServer &server, const Program &program, const std::vector<std
             }
         }
         // Before the map, the X connection says when; after it, the pixels are read again.
-        pollfd x{server.fd(), POLLIN, 0};
+        pollfd wake[2] = {{server.fd(), POLLIN, 0}, {reading.fd(), POLLIN, 0}};
         if (!mappedAt)
-            poll(&x, 1, pollEveryUs / 1000);
+            poll(wake, 2, pollEveryUs / 1000);
         else
             usleep(pollEveryUs);
     }
@@ -585,8 +620,9 @@ Run measure(PrivateServer &server, const Program &program, const std::vector<std
     run.frameMs = ms(frameAt);
     run.pressedMs = ms(pressedAt);
     run.answeredMs = ms(answeredAt);
-    run.readOpenMs = ms(openAt);
-    run.readClosedMs = ms(closedAt);
+    reading.take(monotonicNanoseconds());
+    run.readOpenMs = ms(reading.firstOpen);
+    run.readClosedMs = reading.isOpen() ? -1.0 : ms(reading.lastClose);
     run.nudgedMs = ms(nudgedAt);
     run.lettersAtAnswer = lettersAtAnswer;
     run.held = program.isGame
@@ -739,7 +775,7 @@ int main(int argc, char *argv[])
     for (const QString &game : games) {
         const std::string path = QFileInfo(game).absoluteFilePath().toStdString();
         if (dictionaries.isEmpty())
-            programs.push_back({{path}, path, {}, true});
+            programs.push_back({{path}, path, QFileInfo(game).absolutePath().toStdString(), true});
         for (const QString &dictionary : dictionaries) {
             const QFileInfo info(dictionary);
             const std::string file = info.absoluteFilePath().toStdString();
