@@ -8,7 +8,8 @@
 //   - Start pressed at the map: as soon as the map is seen (or --press-after ms later), the
 //     window is given the input focus, as a window manager would, and Space is pressed and
 //     released through the XTEST extension, as from the keyboard (XSendEvent if the server has
-//     no XTEST: its events are marked as sent by a client, and toolkits may treat them apart);
+//     no XTEST, or with --send-event: its events are marked as sent by a client, and toolkits
+//     may treat them apart);
 //   - Start answered: slot 0 first read with a letter, dark pixels on its background;
 //   - the words read: the dictionary file's last close, told by inotify (the file opened and
 //     closed as often; only the program measured runs meanwhile), which asks nothing of the
@@ -20,7 +21,7 @@
 // event lets it through.
 //
 // Run: build/kodrevina-bench-startup [--runs N] [--game PATH]... [--dictionary FILE]... [--bare PATH]
-//      [--press-after MS] [--held-after MS]
+//      [--press-after MS] [--held-after MS] [--no-nudge] [--send-event]
 // Needs Xvfb (Debian package xvfb); built with Xlib and XTEST (libx11-dev, libxtst-dev).
 // Each program is also read at 1.5 s after its exec: the CPU time it has used by then (all its
 // threads, the flicker of the first game included) and its resident memory.
@@ -233,7 +234,8 @@ struct SlotsSeen {
 // windows being mapped, reading their pixels and pressing their keys.
 class PrivateServer {
 public:
-    PrivateServer()
+    // sendEvent: keys sent to the window (XSendEvent) even where the server has XTEST.
+    explicit PrivateServer(bool sendEvent)
     {
         Pipe number;
         try {
@@ -266,7 +268,7 @@ public:
         int error = 0;
         int major = 0;
         int minor = 0;
-        xtest_ = XTestQueryExtension(x_, &event, &error, &major, &minor);
+        xtest_ = !sendEvent && XTestQueryExtension(x_, &event, &error, &major, &minor);
         space_ = XKeysymToKeycode(x_, XK_space);
         XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
         XSync(x_, False);
@@ -282,7 +284,7 @@ public:
 
     int display() const { return display_; }
     int fd() const { return ConnectionNumber(x_); }
-    bool hasXtest() const { return xtest_; }
+    bool usesXtest() const { return xtest_; }
 
     // The top-level window mapped among the events that have come in; None when none was.
     Window takeMapped()
@@ -747,7 +749,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption noNudgeOption(
         QStringLiteral("no-nudge"), QStringLiteral("Leave a held press alone (default: move the pointer over the "
                                                    "window every 0.5 s once it is held)."));
-    parser.addOptions({runsOption, gameOption, dictionaryOption, bareOption, pressOption, heldOption, noNudgeOption});
+    const QCommandLineOption sendEventOption(
+        QStringLiteral("send-event"),
+        QStringLiteral("Send the keys to the window (XSendEvent, marked as sent by a client), and move the pointer "
+                       "by warping it, instead of through XTEST."));
+    parser.addOptions({runsOption, gameOption, dictionaryOption, bareOption, pressOption, heldOption, noNudgeOption,
+                       sendEventOption});
     parser.process(app);
 
     const auto whole = [&parser](const QCommandLineOption &option, int least, long long &into) {
@@ -791,14 +798,16 @@ int main(int argc, char *argv[])
     }
 
     try {
-        PrivateServer server;
+        PrivateServer server(parser.isSet(sendEventOption));
         const std::vector<std::string> env = programEnvironment(server.display());
         cpu_set_t cpus;
         const int cpuCount = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
         std::printf("Xvfb on :%d, %lld runs of each program after one unmeasured run, interleaved, on %d CPUs\n",
                     server.display(), runs, cpuCount);
         std::printf("Space %s, %lld ms after the map; a press held: not answered within %lld ms%s\n",
-                    server.hasXtest() ? "by XTEST" : "by XSendEvent (the server has no XTEST)", settings.pressAfterMs,
+                    server.usesXtest()                 ? "by XTEST"
+                    : parser.isSet(sendEventOption) ? "by XSendEvent"
+                                                    : "by XSendEvent (the server has no XTEST)", settings.pressAfterMs,
                     settings.heldAfterMs, settings.nudge ? ", then the pointer moved over the window" : "");
         for (std::size_t p = 0; p < programs.size(); ++p)
             std::printf("  %s: %s\n", p == 0 ? "bare" : "game", programs[p].label.c_str());
