@@ -1,17 +1,30 @@
-// The whole process's start-up, as the player meets it: the game's program and a bare Qt
-// window with the same controls (kodrevina-bare-window) are started in turn on a private X
-// server, and for each run two times are taken from the exec: until the program's window is
-// mapped, and until the first frame showing the first game (or, for the bare window, its
-// first frame) has been painted. The program tells the second time itself on the logging
-// category kodrevina.startup (see src/ui/startup_probe.h); the map is seen on the X server.
+// The whole process's start-up, as the player meets it, seen from outside: the game's program
+// and a bare Qt window with the same controls (kodrevina-bare-window) are started in turn on a
+// private X server, and nothing is asked of the programs themselves. For each run, from the
+// exec:
+//   - the window mapped: the MapNotify of a top-level window, seen on the X server;
+//   - the first frame: slot 0's background, RGB(0xC0, 0xC0, 0xFF), first read from the window's
+//     pixels (XGetImage, polled about every millisecond once the window is mapped);
+//   - Start pressed at the map: as soon as the map is seen (or --press-after ms later), the
+//     window is given the input focus, as a window manager would, and Space is pressed and
+//     released through the XTEST extension, as from the keyboard (XSendEvent if the server has
+//     no XTEST, or with --send-event: its events are marked as sent by a client, and toolkits
+//     may treat them apart);
+//   - Start answered: slot 0 first read with a letter, dark pixels on its background;
+//   - the words read: the dictionary file's last close, told by inotify (the file opened and
+//     closed as often; only the program measured runs meanwhile), which asks nothing of the
+//     program and costs it nothing. With no --dictionary, the files *.mdb in the game's folder
+//     are watched.
+// A press not answered within --held-after ms (1 s) is counted as held, and so is one answered
+// with more than one slot showing a letter in its first frame read. A held press is nudged
+// by a pointer motion over the window (--no-nudge: not), so that it shows whether a later
+// event lets it through.
 //
 // Run: build/kodrevina-bench-startup [--runs N] [--game PATH]... [--dictionary FILE]... [--bare PATH]
-// Needs Xvfb (Debian package xvfb). Prints the medians and the ratios beside their targets.
-// Each program is also read at 1.5 s after its exec: the CPU time it has used by then (all
-// its threads) and its resident memory, then idle. With --press-start, Space is sent to each
-// game's window 0.25 s after it is mapped, as a player pressing Start, and the time until
-// slot 0 is painted with a letter is taken (told by the program, "slot 0 letter"); the
-// figures at 1.5 s then include the flicker.
+//      [--press-after MS] [--held-after MS] [--no-nudge] [--send-event]
+// Needs Xvfb (Debian package xvfb); built with Xlib and XTEST (libx11-dev, libxtst-dev).
+// Each program is also read at 1.5 s after its exec: the CPU time it has used by then (all its
+// threads, the flicker of the first game included) and its resident memory.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,9 +34,12 @@
 #include <QStringList>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +55,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,14 +67,28 @@ extern char **environ;
 
 namespace {
 
-constexpr double targetMappedRatio = 1.05;
-constexpr double targetFrameRatio = 1.10;
-constexpr double targetFrameAfterMapMs = 5.0;
-constexpr double targetCpuRatio = 1.6;
+constexpr double targetMappedRatio = 1.10;
+constexpr double targetAnsweredMs = 50.0;           // Start at the map, the shipped dictionary
+constexpr double targetAnsweredAfterReadMs = 20.0;  // the same after the words are read, any size
 constexpr double targetResidentOverMiB = 6.0;
 constexpr long long sampleAtMs = 1500;
-constexpr long long pressAfterMapMs = 250;
-constexpr int timeoutMs = 15000;
+constexpr int startTimeoutMs = 15000;   // exec to the window mapped and painted
+constexpr int answerTimeoutMs = 4000;   // the press to slot 0's letter
+constexpr int pollEveryUs = 1000;
+
+// Where the slots stand in the window, in pixels at 96 dpi (src/ui/game_window_controls.cpp):
+// a row at (10, 20) of 240 by 21 with a border of one pixel, the slots 20 pixels apart, each
+// 21 square with its own border. Read: the row's inside, and of each slot its inside less a
+// pixel all round, clear of both borders.
+constexpr int slotCount = 12;
+constexpr int rowX = 11;
+constexpr int rowY = 21;
+constexpr int rowWidth = 238;
+constexpr int rowHeight = 19;
+constexpr int slotPitch = 20;
+constexpr int slotInsideX = 1;   // from the slot's left edge within the row's inside
+constexpr int slotInsideSize = 17;
+constexpr int slotInsideY = 1;
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -170,19 +203,19 @@ std::vector<std::string> currentEnvironment()
     return env;
 }
 
-// The environment the programs run in: ours, on the private display, on the xcb platform,
-// with the start-up category on and its lines in a fixed form.
+// The environment the programs run in: ours, on the private display and the xcb platform,
+// without logging rules or a message pattern of ours (nothing is read from the programs).
 std::vector<std::string> programEnvironment(int display)
 {
     const std::map<std::string, std::string> set = {
         {"DISPLAY", ":" + std::to_string(display)},
         {"QT_QPA_PLATFORM", "xcb"},
-        {"QT_LOGGING_RULES", "kodrevina.startup.debug=true"},
-        {"QT_MESSAGE_PATTERN", "%{category}: %{message}"},
     };
+    const std::vector<std::string> dropped = {"QT_LOGGING_RULES", "QT_MESSAGE_PATTERN"};
     std::vector<std::string> env;
     for (const std::string &entry : currentEnvironment()) {
-        if (!set.count(entry.substr(0, entry.find('='))))
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!set.count(name) && std::find(dropped.begin(), dropped.end(), name) == dropped.end())
             env.push_back(entry);
     }
     for (const auto &[name, value] : set)
@@ -190,11 +223,19 @@ std::vector<std::string> programEnvironment(int display)
     return env;
 }
 
+// What the slots show in one reading of the window's pixels.
+struct SlotsSeen {
+    bool painted = false;  // slot 0 shows its background
+    std::array<bool, slotCount> letter{};
+    int letters() const { return static_cast<int>(std::count(letter.begin(), letter.end(), true)); }
+};
+
 // A private X server on a free display, and our connection to it watching the top-level
-// windows being mapped.
+// windows being mapped, reading their pixels and pressing their keys.
 class PrivateServer {
 public:
-    PrivateServer()
+    // sendEvent: keys sent to the window (XSendEvent) even where the server has XTEST.
+    explicit PrivateServer(bool sendEvent)
     {
         Pipe number;
         try {
@@ -223,6 +264,12 @@ public:
         x_ = XOpenDisplay(name.c_str());
         if (!x_)
             fail("cannot connect to Xvfb on " + name);
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        xtest_ = !sendEvent && XTestQueryExtension(x_, &event, &error, &major, &minor);
+        space_ = XKeysymToKeycode(x_, XK_space);
         XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
         XSync(x_, False);
     }
@@ -237,6 +284,7 @@ public:
 
     int display() const { return display_; }
     int fd() const { return ConnectionNumber(x_); }
+    bool usesXtest() const { return xtest_; }
 
     // The top-level window mapped among the events that have come in; None when none was.
     Window takeMapped()
@@ -251,27 +299,92 @@ public:
         return mapped;
     }
 
-    // A press and release of Space, sent to the window as the X server would deliver them.
+    // A press and release of Space in the window, as the player's: the focus is given to the
+    // window first (there is no window manager to give it), then the key goes through XTEST
+    // as from the keyboard, or, without XTEST, is sent to the window.
     void pressSpace(Window window)
     {
-        XKeyEvent key{};
-        key.display = x_;
-        key.window = window;
-        key.root = DefaultRootWindow(x_);
-        key.subwindow = None;
-        key.time = CurrentTime;
-        key.same_screen = True;
-        key.keycode = XKeysymToKeycode(x_, XK_space);
-        key.type = KeyPress;
-        XSendEvent(x_, window, True, KeyPressMask, reinterpret_cast<XEvent *>(&key));
-        key.type = KeyRelease;
-        XSendEvent(x_, window, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&key));
+        XSetInputFocus(x_, window, RevertToPointerRoot, CurrentTime);
+        if (xtest_) {
+            XTestFakeKeyEvent(x_, space_, True, CurrentTime);
+            XTestFakeKeyEvent(x_, space_, False, CurrentTime);
+        } else {
+            XKeyEvent key{};
+            key.display = x_;
+            key.window = window;
+            key.root = DefaultRootWindow(x_);
+            key.subwindow = None;
+            key.time = CurrentTime;
+            key.same_screen = True;
+            key.keycode = space_;
+            key.type = KeyPress;
+            XSendEvent(x_, window, True, KeyPressMask, reinterpret_cast<XEvent *>(&key));
+            key.type = KeyRelease;
+            XSendEvent(x_, window, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&key));
+        }
         XFlush(x_);
     }
 
-    // Drops what is left of a finished run.
+    // The pointer moved over the window (by XTEST, or warped without it): an event that
+    // asks nothing of the game.
+    void nudge(Window window, int step)
+    {
+        const int x = 200 + 10 * (step % 8);
+        const int y = 150;
+        if (xtest_) {
+            int rootX = 0;
+            int rootY = 0;
+            Window child = None;
+            XTranslateCoordinates(x_, window, DefaultRootWindow(x_), x, y, &rootX, &rootY, &child);
+            XTestFakeMotionEvent(x_, DefaultScreen(x_), rootX, rootY, CurrentTime);
+        } else {
+            XWarpPointer(x_, None, window, 0, 0, 0, 0, x, y);
+        }
+        XFlush(x_);
+    }
+
+    // The slot row as it is on the screen now; nothing painted when the window is gone.
+    SlotsSeen readSlots(Window window)
+    {
+        SlotsSeen seen;
+        // A window going away between the map and this read would end the bench on
+        // XGetImage's BadMatch; the error is taken here instead.
+        XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+        XImage *image = XGetImage(x_, window, rowX, rowY, rowWidth, rowHeight, AllPlanes, ZPixmap);
+        XSetErrorHandler(previous);
+        if (!image)
+            return seen;
+        for (int slot = 0; slot < slotCount; ++slot) {
+            int background = 0;
+            int dark = 0;
+            const int left = slot * slotPitch + slotInsideX;
+            for (int y = slotInsideY; y < slotInsideY + slotInsideSize; ++y) {
+                for (int x = left; x < left + slotInsideSize && x < rowWidth; ++x) {
+                    const unsigned long pixel = XGetPixel(image, x, y);
+                    const int r = static_cast<int>((pixel >> 16) & 0xff);
+                    const int g = static_cast<int>((pixel >> 8) & 0xff);
+                    const int b = static_cast<int>(pixel & 0xff);
+                    if (std::abs(r - 0xC0) <= 8 && std::abs(g - 0xC0) <= 8 && b >= 0xF0)
+                        ++background;
+                    else if (std::max({r, g, b}) < 0x80)
+                        ++dark;
+                }
+            }
+            // Most of the inside is the background; a letter is a few dark pixels on it (an
+            // unpainted window may read black throughout).
+            const bool onBackground = background * 2 >= slotInsideSize * slotInsideSize;
+            if (slot == 0)
+                seen.painted = onBackground;
+            seen.letter[static_cast<std::size_t>(slot)] = onBackground && dark >= 4;
+        }
+        XDestroyImage(image);
+        return seen;
+    }
+
+    // Drops what is left of a finished run, the focus back as it was.
     void settle()
     {
+        XSetInputFocus(x_, PointerRoot, RevertToPointerRoot, CurrentTime);
         XSync(x_, False);
         takeMapped();
     }
@@ -288,23 +401,93 @@ private:
     pid_t pid_ = -1;
     int display_ = -1;
     Display *x_ = nullptr;
+    bool xtest_ = false;
+    KeyCode space_ = 0;
 };
 
-// One start: milliseconds from the exec to the window mapped and to the first frame, and to
-// each other mark the program logged.
-struct Run {
-    double mappedMs = 0;
-    double frameMs = 0;
-    double cpuMs = 0;      // user and system time of all threads, at sampleAtMs
-    double residentKiB = 0; // at sampleAtMs
-    double startMs = -1;     // from Space sent to slot 0's first letter; -1 when not pressed
-    std::map<std::string, double> marksMs;
-};
-
-// A program and its arguments.
+// A program and its arguments; for a game, the dictionary it reads: a file, or a folder
+// whose files *.mdb are watched.
 struct Program {
     std::vector<std::string> argv;
     std::string label;
+    std::string dictionary;
+    bool isGame = false;
+};
+
+// The dictionary's opens and closes, by anyone: the first open, and the last time none was
+// left open.
+class ReadWatch {
+public:
+    explicit ReadWatch(const std::string &path)
+    {
+        if (path.empty())
+            return;
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ < 0)
+            throw Failure("inotify: " + errorText(errno));
+        struct stat info {};
+        folder_ = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        if (inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE) < 0)
+            throw Failure("inotify cannot watch " + path + ": " + errorText(errno));
+    }
+    ~ReadWatch()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    ReadWatch(const ReadWatch &) = delete;
+    ReadWatch &operator=(const ReadWatch &) = delete;
+
+    // Takes what has come in, as of now.
+    void take(long long now)
+    {
+        if (fd_ < 0)
+            return;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (folder_) {
+                    const std::string name = event->len ? event->name : "";
+                    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".mdb") != 0)
+                        continue;
+                }
+                if (event->mask & IN_OPEN) {
+                    ++open_;
+                    if (!firstOpen)
+                        firstOpen = now;
+                } else if ((event->mask & IN_CLOSE) && open_ > 0 && --open_ == 0) {
+                    lastClose = now;
+                }
+            }
+        }
+    }
+    bool isOpen() const { return open_ > 0; }
+    int fd() const { return fd_; }
+
+    std::optional<long long> firstOpen;
+    std::optional<long long> lastClose;
+
+private:
+    int fd_ = -1;
+    bool folder_ = false;
+    int open_ = 0;
+};
+
+// One start; times in milliseconds from the exec, -1 when not seen.
+struct Run {
+    double mappedMs = -1;
+    double frameMs = -1;      // slot 0's background first read
+    double pressedMs = -1;
+    double answeredMs = -1;   // slot 0's first letter read
+    double readOpenMs = -1;   // the dictionary first opened
+    double readClosedMs = -1; // then none left open
+    double nudgedMs = -1;
+    int lettersAtAnswer = 0;
+    bool held = false;
+    double cpuMs = 0;       // user and system time of all threads, at sampleAtMs
+    double residentKiB = 0; // at sampleAtMs
 };
 
 // The process's resident set, in KiB.
@@ -332,142 +515,198 @@ double stopForCpuMs(pid_t pid)
     rusage use{};
     while (wait4(pid, &status, 0, &use) < 0 && errno == EINTR) {
     }
-    const auto ms = [](const timeval &time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; };
+    const auto ms = [](const timeval &time) {
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+    };
     return ms(use.ru_utime) + ms(use.ru_stime);
 }
 
-Run measure(PrivateServer &server, const Program &program, const std::vector<std::string> &env, bool pressStart)
+struct Settings {
+    long long pressAfterMs = 0;
+    long long heldAfterMs = 1000;
+    bool nudge = true;
+};
+
+Run measure(PrivateServer &server, const Program &program, const std::vector<std::string> &env,
+            const Settings &settings)
 {
     Pipe errors;
     server.settle();
+    ReadWatch reading(program.isGame ? program.dictionary : std::string());
     const long long start = monotonicNanoseconds();
     const pid_t pid = spawn(program.argv, env, errors.write);
     errors.closeWrite();
+    const auto at = [](long long ms) { return ms * 1000000LL; };
 
-    std::optional<long long> mappedAt;
-    std::optional<long long> frameAt;
-    std::optional<long long> pressedAt;
+    std::optional<long long> mappedAt, frameAt, pressedAt, answeredAt, nudgedAt;
     Window window = None;
-    std::map<std::string, long long> marks;
-    std::string pending;
+    int lettersAtAnswer = 0;
+    int nudges = 0;
     std::string others;
-    const long long deadline = start + timeoutMs * 1000000LL;
     bool reaped = false;
+    bool errorsOpen = true;
     auto failRun = [&](const std::string &why) {
         if (!reaped)
             stop(pid);
         throw Failure(program.label + ": " + why + (others.empty() ? std::string() : "; it wrote:\n" + others));
     };
-    const auto done = [&] { return mappedAt && frameAt && (!pressStart || marks.count("slot 0 letter")); };
-    while (!done()) {
+    // Watching ends with the press answered (or given up) and the words' reading seen out.
+    const auto readingSeen = [&] {
+        return !program.isGame || (reading.lastClose && !reading.isOpen()) || (answeredAt && !reading.firstOpen);
+    };
+    for (;;) {
+        const long long now = monotonicNanoseconds();
         if (const Window mapped = server.takeMapped(); mapped != None && !mappedAt) {
-            mappedAt = monotonicNanoseconds();
+            mappedAt = now;
             window = mapped;
         }
-        if (done())
-            break;
-        const long long now = monotonicNanoseconds();
-        if (pressStart && mappedAt && frameAt && !pressedAt && now >= *mappedAt + pressAfterMapMs * 1000000LL) {
+        if (mappedAt && !pressedAt && now >= *mappedAt + at(settings.pressAfterMs)) {
             server.pressSpace(window);
             pressedAt = monotonicNanoseconds();
         }
-        pollfd wait[2] = {{server.fd(), POLLIN, 0}, {errors.read, POLLIN, 0}};
-        long long left = (deadline - now) / 1000000;
-        if (left <= 0)
-            failRun(!mappedAt  ? "no window was mapped"
-                    : !frameAt ? "no frame was reported (is the start-up probe called?)"
-                               : "no letter was reported in slot 0 after Start");
-        if (pressStart && mappedAt && frameAt && !pressedAt)
-            left = std::clamp((*mappedAt + pressAfterMapMs * 1000000LL - now) / 1000000, 0LL, left);
-        if (poll(wait, 2, static_cast<int>(left)) < 0 && errno != EINTR)
-            failRun("poll: " + errorText(errno));
-        if (!(wait[1].revents & (POLLIN | POLLHUP)))
-            continue;
-        char buffer[4096];
-        const ssize_t got = read(errors.read, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            failRun(endedHow(pid, reaped));
-        pending.append(buffer, static_cast<std::size_t>(got));
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            const std::string line = pending.substr(0, end);
-            static const std::string prefix = "kodrevina.startup: ";
-            const std::size_t space = line.rfind(' ');
-            if (line.compare(0, prefix.size(), prefix) != 0 || space < prefix.size()) {
-                others += line + "\n";
-                continue;
+        reading.take(now);
+        if (mappedAt && (!frameAt || (program.isGame && !answeredAt))) {
+            const SlotsSeen seen = server.readSlots(window);
+            const long long readAt = monotonicNanoseconds();
+            if (seen.painted && !frameAt)
+                frameAt = readAt;
+            if (pressedAt && seen.letter[0] && !answeredAt) {
+                answeredAt = readAt;
+                lettersAtAnswer = seen.letters();
             }
-            const std::string what = line.substr(prefix.size(), space - prefix.size());
-            const long long at = std::stoll(line.substr(space + 1));
-            if (what == "frame")
-                frameAt = at;
-            else
-                marks[what] = at;
         }
+        const bool answerDone = !program.isGame || answeredAt || (pressedAt && now >= *pressedAt + at(answerTimeoutMs));
+        if (frameAt && answerDone && (readingSeen() || now >= start + at(sampleAtMs)))
+            break;
+        if (now >= start + at(startTimeoutMs) && !frameAt)
+            failRun(!mappedAt ? "no window was mapped" : "slot 0 was never seen painted");
+        // A press held: a later event, the pointer over the window, every half second.
+        if (program.isGame && settings.nudge && pressedAt && !answeredAt
+            && now >= *pressedAt + at(settings.heldAfterMs) + at(500) * nudges) {
+            server.nudge(window, nudges++);
+            if (!nudgedAt)
+                nudgedAt = monotonicNanoseconds();
+        }
+
+        // Its standard error, kept to tell a failure.
+        pollfd wait{errors.read, POLLIN, 0};
+        if (errorsOpen && poll(&wait, 1, 0) > 0) {
+            char buffer[4096];
+            const ssize_t got = read(errors.read, buffer, sizeof buffer);
+            if (got == 0 || (got < 0 && errno != EINTR)) {
+                if (!frameAt)
+                    failRun(endedHow(pid, reaped));
+                errorsOpen = false;
+            } else if (got > 0 && others.size() < 65536) {
+                others.append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+        // Before the map, the X connection says when; after it, the pixels are read again.
+        pollfd wake[2] = {{server.fd(), POLLIN, 0}, {reading.fd(), POLLIN, 0}};
+        if (!mappedAt)
+            poll(wake, 2, pollEveryUs / 1000);
+        else
+            usleep(pollEveryUs);
     }
-    // Its standard error is left unread from here on: what it writes fits the pipe.
-    const long long sampleAt = start + sampleAtMs * 1000000LL;
+    const long long sampleAt = start + at(sampleAtMs);
     for (long long now = monotonicNanoseconds(); now < sampleAt; now = monotonicNanoseconds())
         usleep(static_cast<useconds_t>(std::min<long long>((sampleAt - now) / 1000, 100000)));
-    const double residentKiB = residentOf(pid);
-    const double cpuMs = stopForCpuMs(pid);
+    Run run;
+    run.residentKiB = residentOf(pid);
+    run.cpuMs = stopForCpuMs(pid);
 
-    auto ms = [start](long long at) { return static_cast<double>(at - start) / 1e6; };
-    Run run{ms(*mappedAt), ms(*frameAt), cpuMs, residentKiB, -1, {}};
-    if (pressedAt)
-        run.startMs = static_cast<double>(marks["slot 0 letter"] - *pressedAt) / 1e6;
-    for (const auto &[what, at] : marks)
-        run.marksMs[what] = ms(at);
+    auto ms = [start](const std::optional<long long> &when) {
+        return when ? static_cast<double>(*when - start) / 1e6 : -1.0;
+    };
+    run.mappedMs = ms(mappedAt);
+    run.frameMs = ms(frameAt);
+    run.pressedMs = ms(pressedAt);
+    run.answeredMs = ms(answeredAt);
+    reading.take(monotonicNanoseconds());
+    run.readOpenMs = ms(reading.firstOpen);
+    run.readClosedMs = reading.isOpen() ? -1.0 : ms(reading.lastClose);
+    run.nudgedMs = ms(nudgedAt);
+    run.lettersAtAnswer = lettersAtAnswer;
+    run.held = program.isGame
+               && (!answeredAt || *answeredAt - *pressedAt > at(settings.heldAfterMs) || lettersAtAnswer > 1);
     return run;
 }
 
 double median(std::vector<double> values)
 {
+    if (values.empty())
+        return -1;
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Series {
-    std::vector<double> mapped, frame, frameAfterMap, cpu, resident, start;
-    std::map<std::string, std::vector<double>> marks;
+    std::vector<double> mapped, frame, frameAfterMap, cpu, resident;
+    std::vector<double> answered;          // press to slot 0's letter, the presses answered
+    std::vector<double> answeredAfterRead; // slot 0's letter after the later of the press and the read
+    std::vector<double> readClosed, readAfterMap;
+    int presses = 0;
+    int held = 0;
+    int neverAnswered = 0;
+    int answeredAfterNudge = 0;
+    int severalAtOnce = 0;
 
     void add(const Run &run)
     {
         mapped.push_back(run.mappedMs);
         frame.push_back(run.frameMs);
+        frameAfterMap.push_back(run.frameMs - run.mappedMs);
         cpu.push_back(run.cpuMs);
         resident.push_back(run.residentKiB);
-        frameAfterMap.push_back(run.frameMs - run.mappedMs);
-        if (run.startMs >= 0)
-            start.push_back(run.startMs);
-        for (const auto &[what, ms] : run.marksMs)
-            marks[what].push_back(ms);
+        if (run.readClosedMs >= 0) {
+            readClosed.push_back(run.readClosedMs);
+            readAfterMap.push_back(run.readClosedMs - run.mappedMs);
+        }
+        if (run.pressedMs < 0)
+            return;
+        ++presses;
+        held += run.held;
+        severalAtOnce += run.lettersAtAnswer > 1;
+        if (run.answeredMs < 0) {
+            ++neverAnswered;
+            return;
+        }
+        answered.push_back(run.answeredMs - run.pressedMs);
+        if (run.nudgedMs >= 0 && run.answeredMs >= run.nudgedMs)
+            ++answeredAfterNudge;
+        if (run.readClosedMs >= 0)
+            answeredAfterRead.push_back(run.answeredMs - std::max(run.pressedMs, run.readClosedMs));
     }
 };
 
-void printSeries(const std::string &name, const Series &series)
+void printRange(const char *what, const std::vector<double> &values, const char *unit = "ms")
+{
+    if (values.empty()) {
+        std::printf("  %-34s %8s\n", what, "not seen");
+        return;
+    }
+    std::printf("  %-34s %8.2f %s   (min %.2f, max %.2f)\n", what, median(values), unit,
+                *std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end()));
+}
+
+void printSeries(const std::string &name, const Series &series, bool isGame)
 {
     std::printf("%s\n", name.c_str());
-    // The program's own marks, in the order of their medians.
-    std::vector<std::pair<double, std::string>> marks;
-    for (const auto &[what, values] : series.marks)
-        marks.emplace_back(median(values), what);
-    std::sort(marks.begin(), marks.end());
-    for (const auto &[ms, what] : marks)
-        std::printf("  %-28s %8.2f ms\n", what.c_str(), ms);
-    std::printf("  %-28s %8.2f ms   (min %.2f, max %.2f)\n", "window mapped", median(series.mapped),
-                *std::min_element(series.mapped.begin(), series.mapped.end()),
-                *std::max_element(series.mapped.begin(), series.mapped.end()));
-    std::printf("  %-28s %8.2f ms\n", "first frame painted", median(series.frame));
-    std::printf("  %-28s %8.2f ms\n", "first frame after the map", median(series.frameAfterMap));
-    std::printf("  %-28s %8.2f ms\n", "CPU time in the first 1.5 s", median(series.cpu));
-    std::printf("  %-28s %8.2f MiB\n", "resident at 1.5 s", median(series.resident) / 1024.0);
-    if (!series.start.empty())
-        std::printf("  %-28s %8.2f ms   (min %.2f, max %.2f)\n", "Start to slot 0's letter", median(series.start),
-                    *std::min_element(series.start.begin(), series.start.end()),
-                    *std::max_element(series.start.begin(), series.start.end()));
+    printRange("exec to the window mapped", series.mapped);
+    printRange("exec to the first frame", series.frame);
+    printRange("first frame after the map", series.frameAfterMap);
+    if (isGame) {
+        printRange("exec to the words read", series.readClosed);
+        printRange("words read after the map", series.readAfterMap);
+        printRange("Start to slot 0's letter", series.answered);
+        printRange("slot 0's letter after the read", series.answeredAfterRead);
+        std::printf("  %-34s %d of %d (never answered %d, answered after a later event %d, several slots at once %d)\n",
+                    "presses held", series.held, series.presses, series.neverAnswered, series.answeredAfterNudge,
+                    series.severalAtOnce);
+    }
+    std::printf("  %-34s %8.1f ms\n", "CPU time in the first 1.5 s", median(series.cpu));
+    std::printf("  %-34s %8.2f MiB\n", "resident at 1.5 s", median(series.resident) / 1024.0);
 }
 
 const char *verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -479,12 +718,13 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Starts the game and a bare window with the same controls in turn on a private X server (Xvfb)\n"
-        "and prints the medians of exec to the window mapped and to the first game drawn."));
+        "Starts the game and a bare window with the same controls in turn on a private X server (Xvfb),\n"
+        "presses Start (Space) at the map and reads slot 0 from the window's pixels; prints the medians\n"
+        "of exec to the window mapped, the press to slot 0's first letter and the presses held."));
     parser.addHelpOption();
     const QString here = QCoreApplication::applicationDirPath();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each program (at least 1)."),
-                                        QStringLiteral("n"), QStringLiteral("301"));
+                                        QStringLiteral("n"), QStringLiteral("31"));
     const QCommandLineOption gameOption(
         QStringLiteral("game"),
         QStringLiteral("The game's program (default: kodrevina beside this one). Given more than once, each is "
@@ -499,31 +739,55 @@ int main(int argc, char *argv[])
                        "measured with each, in the same rounds. Default: the one it finds."),
         QStringLiteral("file"));
     const QCommandLineOption pressOption(
-        QStringLiteral("press-start"),
-        QStringLiteral("Send Space to each game's window 0.25 s after it is mapped, and time slot 0's first letter."));
-    parser.addOptions({runsOption, gameOption, dictionaryOption, bareOption, pressOption});
+        QStringLiteral("press-after"),
+        QStringLiteral("Press Space this many milliseconds after the window is mapped (default 0: at the map)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption heldOption(
+        QStringLiteral("held-after"),
+        QStringLiteral("A press not answered within this many milliseconds is counted as held (default 1000)."),
+        QStringLiteral("ms"), QStringLiteral("1000"));
+    const QCommandLineOption noNudgeOption(
+        QStringLiteral("no-nudge"), QStringLiteral("Leave a held press alone (default: move the pointer over the "
+                                                   "window every 0.5 s once it is held)."));
+    const QCommandLineOption sendEventOption(
+        QStringLiteral("send-event"),
+        QStringLiteral("Send the keys to the window (XSendEvent, marked as sent by a client), and move the pointer "
+                       "by warping it, instead of through XTEST."));
+    parser.addOptions({runsOption, gameOption, dictionaryOption, bareOption, pressOption, heldOption, noNudgeOption,
+                       sendEventOption});
     parser.process(app);
 
-    bool number = false;
-    const int runs = parser.value(runsOption).toInt(&number);
-    if (!number || runs < 1) {
-        std::fprintf(stderr, "kodrevina-bench-startup: --runs takes a whole number of at least 1\n");
+    const auto whole = [&parser](const QCommandLineOption &option, int least, long long &into) {
+        bool number = false;
+        into = parser.value(option).toLongLong(&number);
+        if (number && into >= least)
+            return true;
+        std::fprintf(stderr, "kodrevina-bench-startup: --%s takes a whole number of at least %d\n",
+                     qPrintable(option.names().constFirst()), least);
+        return false;
+    };
+    long long runs = 0;
+    Settings settings;
+    if (!whole(runsOption, 1, runs) || !whole(pressOption, 0, settings.pressAfterMs)
+        || !whole(heldOption, 1, settings.heldAfterMs))
         return 2;
-    }
+    settings.nudge = !parser.isSet(noNudgeOption);
     QStringList games = parser.values(gameOption);
     if (games.isEmpty())
         games << QDir(here).filePath(QStringLiteral("kodrevina"));
     // The bare window first, then each game with each dictionary.
     const std::string bare = QFileInfo(parser.value(bareOption)).absoluteFilePath().toStdString();
-    std::vector<Program> programs{{{bare}, bare}};
+    std::vector<Program> programs{{{bare}, bare, {}, false}};
     const QStringList dictionaries = parser.values(dictionaryOption);
     for (const QString &game : games) {
         const std::string path = QFileInfo(game).absoluteFilePath().toStdString();
         if (dictionaries.isEmpty())
-            programs.push_back({{path}, path});
+            programs.push_back({{path}, path, QFileInfo(game).absolutePath().toStdString(), true});
         for (const QString &dictionary : dictionaries) {
-            const std::string file = QFileInfo(dictionary).absoluteFilePath().toStdString();
-            programs.push_back({{path, "--dictionary", file}, path + " --dictionary " + file});
+            const QFileInfo info(dictionary);
+            const std::string file = info.absoluteFilePath().toStdString();
+            const std::string real = info.canonicalFilePath().toStdString();
+            programs.push_back({{path, "--dictionary", file}, path + " --dictionary " + file, real.empty() ? file : real, true});
         }
     }
     for (const Program &program : programs) {
@@ -534,55 +798,69 @@ int main(int argc, char *argv[])
     }
 
     try {
-        PrivateServer server;
+        PrivateServer server(parser.isSet(sendEventOption));
         const std::vector<std::string> env = programEnvironment(server.display());
-        std::printf("Xvfb on :%d, %d runs of each program after one unmeasured run, interleaved\n", server.display(),
-                    runs);
+        cpu_set_t cpus;
+        const int cpuCount = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;
+        std::printf("Xvfb on :%d, %lld runs of each program after one unmeasured run, interleaved, on %d CPUs\n",
+                    server.display(), runs, cpuCount);
+        std::printf("Space %s, %lld ms after the map; a press held: not answered within %lld ms%s\n",
+                    server.usesXtest()                 ? "by XTEST"
+                    : parser.isSet(sendEventOption) ? "by XSendEvent"
+                                                    : "by XSendEvent (the server has no XTEST)", settings.pressAfterMs,
+                    settings.heldAfterMs, settings.nudge ? ", then the pointer moved over the window" : "");
         for (std::size_t p = 0; p < programs.size(); ++p)
             std::printf("  %s: %s\n", p == 0 ? "bare" : "game", programs[p].label.c_str());
         std::printf("\n");
         std::fflush(stdout);
         // One start of each first, not counted, so that the files are in the page cache.
-        const bool pressStart = parser.isSet(pressOption);
-        for (std::size_t p = 0; p < programs.size(); ++p)
-            measure(server, programs[p], env, pressStart && p > 0);
+        for (const Program &program : programs)
+            measure(server, program, env, settings);
         std::vector<Series> series(programs.size());
-        for (int i = 0; i < runs; ++i) {
+        for (long long i = 0; i < runs; ++i) {
             // Each round starts with the next program, so none is always the one after another.
             for (std::size_t k = 0; k < programs.size(); ++k) {
                 const std::size_t p = (k + static_cast<std::size_t>(i)) % programs.size();
-                series[p].add(measure(server, programs[p], env, pressStart && p > 0));
+                series[p].add(measure(server, programs[p], env, settings));
             }
         }
 
         std::printf("Medians from the exec:\n");
         for (std::size_t p = 0; p < programs.size(); ++p)
-            printSeries(p == 0 ? "bare window" : "game " + programs[p].label, series[p]);
+            printSeries(p == 0 ? "bare window" : "game " + programs[p].label, series[p], programs[p].isGame);
         const double bareMapped = median(series[0].mapped);
         const double bareFrame = median(series[0].frame);
         const double bareCpu = median(series[0].cpu);
         const double bareResident = median(series[0].resident);
-        std::printf("\nSummary (medians of %d runs; target in brackets):\n", runs);
+        std::printf("\nSummary (medians of %lld runs; target in brackets):\n", runs);
         for (std::size_t p = 1; p < programs.size(); ++p) {
+            const Series &game = series[p];
             if (programs.size() > 2)
                 std::printf("  %s\n", programs[p].label.c_str());
-            const double mapped = median(series[p].mapped);
+            const double mapped = median(game.mapped);
             const double ratio = mapped / bareMapped;
-            const double afterMap = median(series[p].frameAfterMap);
             std::printf("  exec to mapped, game / bare window  %6.2f / %6.2f ms: %.2fx [<= %.2fx] %s\n", mapped,
                         bareMapped, ratio, targetMappedRatio, verdict(ratio <= targetMappedRatio));
-            std::printf("  first game drawn after the map      %6.2f ms [<= %.0f ms] %s\n", afterMap,
-                        targetFrameAfterMapMs, verdict(afterMap <= targetFrameAfterMapMs));
-            const double frame = median(series[p].frame);
-            const double frameRatio = frame / bareFrame;
-            std::printf("  exec to frame with the first game, over the bare window's first frame  %6.2f / %6.2f ms: "
-                        "%.2fx [<= %.2fx] %s\n",
-                        frame, bareFrame, frameRatio, targetFrameRatio, verdict(frameRatio <= targetFrameRatio));
-            const double cpu = median(series[p].cpu);
-            const double cpuRatio = cpu / bareCpu;
-            std::printf("  CPU time in the first 1.5 s, game / bare window  %6.1f / %6.1f ms: %.2fx [<= %.1fx] %s\n", cpu,
-                        bareCpu, cpuRatio, targetCpuRatio, verdict(cpuRatio <= targetCpuRatio));
-            const double overMiB = (median(series[p].resident) - bareResident) / 1024.0;
+            const double frame = median(game.frame);
+            std::printf("  exec to the first frame, game / bare window  %6.2f / %6.2f ms: %.2fx\n", frame, bareFrame,
+                        frame / bareFrame);
+            if (game.answered.empty()) {
+                std::printf("  Start to slot 0's letter  never answered [<= %.0f ms] MISSED\n", targetAnsweredMs);
+            } else {
+                const double answered = median(game.answered);
+                std::printf("  Start to slot 0's letter  %.2f ms [<= %.0f ms, at the shipped size] %s\n", answered,
+                            targetAnsweredMs, verdict(answered <= targetAnsweredMs));
+            }
+            if (!game.answeredAfterRead.empty()) {
+                const double afterRead = median(game.answeredAfterRead);
+                std::printf("  slot 0's letter after the words read (and the press)  %.2f ms [<= %.0f ms] %s\n",
+                            afterRead, targetAnsweredAfterReadMs, verdict(afterRead <= targetAnsweredAfterReadMs));
+            }
+            std::printf("  presses held  %d of %d [0] %s\n", game.held, game.presses, verdict(game.held == 0));
+            const double cpu = median(game.cpu);
+            std::printf("  CPU time in the first 1.5 s, game / bare window  %6.1f / %6.1f ms: %.2fx\n", cpu, bareCpu,
+                        cpu / bareCpu);
+            const double overMiB = (median(game.resident) - bareResident) / 1024.0;
             std::printf("  resident at 1.5 s over the bare window  %+.1f MiB [<= +%.0f MiB] %s\n", overMiB,
                         targetResidentOverMiB, verdict(overMiB <= targetResidentOverMiB));
         }

@@ -19,9 +19,11 @@ KODREVINA_PACKAGES=(
 # for the tests of a system without it; the desktop entry's and the metadata's validators;
 # for the package test, what dpkg-buildpackage needs to build the Debian packages (dpkg-dev,
 # build-essential, debhelper) and Debian's package checker; clang (Debian 12's is clang 14),
-# the second compiler the tests are built with.
+# the second compiler the tests are built with; for the start-up benchmark, the X test
+# extension's library (it presses Start as from the keyboard) and the private X server.
 KODREVINA_TEST_PACKAGES=(
     libbenchmark-dev qt6-base-private-dev fonts-dejavu-core clang
+    libxtst-dev xvfb
     desktop-file-utils appstream
     dpkg-dev build-essential debhelper
     lintian
