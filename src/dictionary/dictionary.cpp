@@ -183,15 +183,18 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
 
 } // namespace
 
-std::unique_ptr<Dictionary> Dictionary::open(const std::string &path, std::function<void()> whenRead)
+std::unique_ptr<Dictionary> Dictionary::named(const std::string &path)
 {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
     if (error)
         absolute = path;
-    std::unique_ptr<Dictionary> dictionary(new Dictionary(absolute.lexically_normal().native()));
-    Dictionary *self = dictionary.get();
-    const auto read = [self, whenRead = std::move(whenRead)] {
+    return std::unique_ptr<Dictionary>(new Dictionary(absolute.lexically_normal().native()));
+}
+
+void Dictionary::read(std::function<void()> whenRead)
+{
+    const auto read = [this, whenRead = std::move(whenRead)] {
         // whenRead runs as the read ends, whether it returns or throws.
         struct Done {
             const std::function<void()> &call;
@@ -201,16 +204,15 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string &path, std::funct
                     call();
             }
         } done{whenRead};
-        return readFile(self->path_, self->stopping_);
+        return readFile(path_, stopping_);
     };
     try {
-        dictionary->tables_ = std::async(std::launch::async, read).share();
+        tables_ = std::async(std::launch::async, read).share();
     } catch (const std::system_error &) {
         // No thread to spare: read now, for whenRead to say so.
-        dictionary->tables_ = std::async(std::launch::deferred, read).share();
-        dictionary->tables_.wait();
+        tables_ = std::async(std::launch::deferred, read).share();
+        tables_.wait();
     }
-    return dictionary;
 }
 
 Dictionary::~Dictionary()

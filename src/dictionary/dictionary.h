@@ -30,7 +30,17 @@ public:
     // file is thrown by waitOpened() and by every member after it. whenRead, when given, runs
     // on the reading thread once the read ends, the words in or not (with no thread to
     // spare, the file is read, and whenRead run, before open returns).
-    static std::unique_ptr<Dictionary> open(const std::string &path, std::function<void()> whenRead = {});
+    static std::unique_ptr<Dictionary> open(const std::string &path, std::function<void()> whenRead = {})
+    {
+        auto dictionary = named(path);
+        dictionary->read(std::move(whenRead));
+        return dictionary;
+    }
+    // The same in two steps, for a program that has something to do before the reading
+    // starts: the dictionary of that file, unread, and the start of its reading, once,
+    // before any other member is called.
+    static std::unique_ptr<Dictionary> named(const std::string &path);
+    void read(std::function<void()> whenRead = {});
     // Stops the reading where it is and waits for the thread to end.
     ~Dictionary() override;
 

@@ -74,6 +74,7 @@ void Game::newGame(RandomSource &draw)
     barTicks_ = 0;
     points_ = 0;
     closed_ = false;
+    bestWords_.reset();
     pending_ |= Change::newGame | Change::shownLetters | Change::answer | Change::computerWord | Change::bar | Change::points;
     notify();
 }
@@ -190,8 +191,10 @@ std::optional<std::vector<BestWord>> Game::bestWords() const
 {
     if (!closed_)
         return std::nullopt;
-    return selectBestWords(wordsMadeOf(std::string_view(letters_.data(), letters_.size()), words_), computerWord_,
-                           acceptedWord_, elapsedAtEnd());
+    if (!bestWords_)
+        bestWords_ = selectBestWords(wordsMadeOf(std::string_view(letters_.data(), letters_.size()), words_),
+                                     computerWord_, acceptedWord_, elapsedAtEnd());
+    return bestWords_;
 }
 
 void Game::clearMessage()

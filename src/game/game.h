@@ -143,6 +143,8 @@ private:
     int barTicks_ = 0;
     int points_ = 0;
     bool closed_ = false;
+    // The closed round's best words, counted the first time they are asked for.
+    mutable std::optional<std::vector<BestWord>> bestWords_;
     Message message_ = Message::none;
     Change pending_ = Change::none;
 };

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPromise>
+#include <QTimer>
 #include <QTextStream>
 
 #include <cstdio>
@@ -111,23 +112,27 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
-    // The words are read on a thread of their own while the window is built and shows; the
-    // window draws its first game once they are in, and a file that turns out unusable is
-    // reported then. The promise outlives the dictionary, whose reading thread finishes it.
+    // The words are read on a thread of their own once the window shows; the window draws its
+    // first game once they are in, and a file that turns out unusable is reported then. The
+    // promise outlives the dictionary, whose reading thread finishes it.
     QPromise<void> reading;
     std::unique_ptr<kodrevina::Dictionary> words;
     try {
-        const QByteArray file = kodrevina::findDictionary(kodrevina::programFolder(), chosenDictionary);
-        words = kodrevina::Dictionary::open(file.toStdString(), [&reading] { reading.finish(); });
+        words = kodrevina::Dictionary::named(
+            kodrevina::findDictionary(kodrevina::programFolder(), chosenDictionary).toStdString());
     } catch (const kodrevina::WordSourceError &error) {
         GameWindow::reportFailure(error);
         return QApplication::exec();
     }
+    kodrevina::Dictionary &dictionary = *words;
     GameWindow window(std::move(words), std::make_unique<kodrevina::ClockRandom>(kodrevina::ClockRandom::seededFromClock()));
     if (const auto round = roundOfTheDay(parser, options).date)
         window.playRoundOfTheDay(*round);
     window.startUpWhen(reading.future());
     kodrevina::setWindowIconAfterFirstFrame(&window);
     window.show();
+    // The reading starts as the event loop does, once the window has gone to the window
+    // system: beside the window's making it held the window's map back by a third.
+    QTimer::singleShot(0, &window, [&dictionary, &reading] { dictionary.read([&reading] { reading.finish(); }); });
     return QApplication::exec();
 }
