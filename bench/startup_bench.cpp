@@ -22,6 +22,8 @@
 //
 // Run: build/kodrevina-bench-startup [--runs N] [--game PATH]... [--dictionary FILE]... [--bare PATH]
 //      [--press-after MS] [--held-after MS] [--no-nudge] [--send-event]
+// The first --dictionary is taken for the shipped one, which the 50 ms target for a Start
+// pressed at the map is for; a larger one is held to the words read + 20 ms.
 // Needs Xvfb (Debian package xvfb); built with Xlib and XTEST (libx11-dev, libxtst-dev).
 // Each program is also read at 1.5 s after its exec: the CPU time it has used by then (all its
 // threads, the flicker of the first game included) and its resident memory.
@@ -847,9 +849,14 @@ int main(int argc, char *argv[])
             if (game.answered.empty()) {
                 std::printf("  Start to slot 0's letter  never answered [<= %.0f ms] MISSED\n", targetAnsweredMs);
             } else {
+                // The first dictionary is taken for the shipped one; a larger file's target is
+                // the next line's, from the words read.
                 const double answered = median(game.answered);
-                std::printf("  Start to slot 0's letter  %.2f ms [<= %.0f ms, at the shipped size] %s\n", answered,
-                            targetAnsweredMs, verdict(answered <= targetAnsweredMs));
+                if (p == 1)
+                    std::printf("  Start to slot 0's letter  %.2f ms [<= %.0f ms, at the shipped size] %s\n", answered,
+                                targetAnsweredMs, verdict(answered <= targetAnsweredMs));
+                else
+                    std::printf("  Start to slot 0's letter  %.2f ms\n", answered);
             }
             if (!game.answeredAfterRead.empty()) {
                 const double afterRead = median(game.answeredAfterRead);
