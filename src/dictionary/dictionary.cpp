@@ -2,6 +2,8 @@
 
 #include "sqlite.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -193,14 +195,10 @@ std::unique_ptr<Dictionary> Dictionary::open(const std::string &path, std::funct
     Dictionary *self = dictionary.get();
     const auto read = [self, whenRead = std::move(whenRead)] {
         // whenRead runs as the read ends, whether it returns or throws.
-        struct Done {
-            const std::function<void()> &call;
-            ~Done()
-            {
-                if (call)
-                    call();
-            }
-        } done{whenRead};
+        const auto done = qScopeGuard([&whenRead] {
+            if (whenRead)
+                whenRead();
+        });
         return readFile(self->path_, self->stopping_);
     };
     try {

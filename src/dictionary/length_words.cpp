@@ -1,10 +1,11 @@
 #include "length_words.h"
 
 #include "schema.h"
+#include "slots.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
+#include <ranges>
 #include <vector>
 
 namespace kodrevina::dictionary {
@@ -48,21 +49,13 @@ void sortDistinct(std::string &buffer, std::size_t width)
 bool holds(const std::string &buffer, std::string_view candidate, bool upperCase)
 {
     const std::size_t width = candidate.size();
-    std::size_t low = 0;
-    std::size_t high = buffer.size() / width;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        const char *record = buffer.data() + middle * width;
-        const int order = upperCase ? compareUpperCased(record, candidate.data(), width)
-                                    : std::memcmp(record, candidate.data(), width);
-        if (order == 0)
-            return true;
-        if (order < 0)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return false;
+    const auto record = [&](std::size_t k) { return std::string_view(buffer).substr(k * width, width); };
+    const auto before = [upperCase](std::string_view a, std::string_view b) {
+        return upperCase ? compareUpperCased(a.data(), b.data(), a.size()) < 0 : a < b;
+    };
+    const auto records = std::views::iota(std::size_t{0}, buffer.size() / width);
+    const auto at = std::ranges::lower_bound(records, candidate, before, record);
+    return at != records.end() && !before(candidate, record(*at));
 }
 
 } // namespace
@@ -77,8 +70,7 @@ void LengthWords::Builder::add(std::string_view value, bool isText, bool marked)
         draw_.append(value);
         return;
     }
-    for (const char ch : value)
-        upper_ += upperCased(ch);
+    upper_ += kodrevina::upperCased(value);
 }
 
 LengthWords LengthWords::Builder::finish() &&
@@ -92,11 +84,8 @@ LengthWords LengthWords::Builder::finish() &&
     bool searchable = true;
     for (std::size_t i = width; i < draw_.size() && searchable; i += width)
         searchable = compareUpperCased(draw_.data() + i - width, draw_.data() + i, width) <= 0;
-    if (!searchable) {
-        upper_.reserve(upper_.size() + draw_.size());
-        for (const char ch : draw_)
-            upper_ += upperCased(ch);
-    }
+    if (!searchable)
+        upper_ += kodrevina::upperCased(draw_);
     sortDistinct(upper_, width);
     upper_.shrink_to_fit();
     draw_.shrink_to_fit();

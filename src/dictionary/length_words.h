@@ -13,8 +13,6 @@ class LengthWords {
 public:
     class Builder;
 
-    LengthWords() = default;
-
     // The distinct words to draw, in SQLite's BINARY order of the stored text.
     std::size_t count() const { return length_ == 0 ? 0 : draw_.size() / static_cast<std::size_t>(length_); }
     // The word at k < count(), exactly as stored; valid as long as this object.

@@ -36,7 +36,7 @@ QString markOf(const kodrevina::BestWord &word)
 } // namespace
 
 BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
-    : QWidget(gameWindow, companionFlags), gameWindow_(gameWindow)
+    : QWidget(gameWindow, companionFlags)
 {
     setUpCompanion(this, QStringLiteral("najduzeReci"), QStringLiteral("Najduze reci"));
 
@@ -177,6 +177,6 @@ void BestWordsWindow::fitWidth()
 
 void BestWordsWindow::openBeside()
 {
-    ::openBeside(this, gameWindow_);
+    ::openBeside(this, parentWidget());
     list_->setFocus();
 }

@@ -31,7 +31,6 @@ public:
     void openBeside();
 
 private:
-    QWidget *gameWindow_;
     QLabel *heading_;
     QTableWidget *list_;
     QLabel *shareLine_;

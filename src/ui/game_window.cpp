@@ -8,14 +8,12 @@
 #include "time_bar.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
 
@@ -84,18 +82,19 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
 
     connect(newGameButton_, &QAbstractButton::clicked, this, &GameWindow::onNewGame);
     connect(startStopButton_, &QAbstractButton::clicked, this, &GameWindow::onStartStop);
-    connect(quitButton_, &QAbstractButton::clicked, this, &GameWindow::onQuit);
+    connect(quitButton_, &QAbstractButton::clicked, this, &QWidget::close);
     connect(&flickerTimer_, &QTimer::timeout, this, [this] { game_->flicker(); });
     connect(&clockTimer_, &QTimer::timeout, this, [this] { game_->clockTick(); });
     connect(&messageTimer_, &QTimer::timeout, this, [this] { game_->clearMessage(); });
     connect(answerBox_, &QLineEdit::textChanged, this, &GameWindow::onAnswerEdited);
-    connect(answerBox_, &QLineEdit::returnPressed, this, &GameWindow::onAnswerEntered);
+    // Letters have passed the validator on their way in; Enter comes here.
+    connect(answerBox_, &QLineEdit::returnPressed, this, [this] { game_->submitAnswer(); });
     // Ctrl+N and Ctrl+Q work wherever the focus is, the answer box included: a shortcut is
     // matched before the focused widget sees the key press.
     connect(standardShortcut(this, "shortcutNova", QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QShortcut::activated, this, &GameWindow::onNewGame);
     connect(standardShortcut(this, "shortcutIzlaz", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
-            &QShortcut::activated, this, &GameWindow::onQuit);
+            &QShortcut::activated, this, &QWidget::close);
     // The round's best words: F2, or a click on the computer's word, once the round is over.
     // The box is disabled, so its clicks are seen through a filter.
     connect(windowShortcut(this, "shortcutNajduze", {QKeySequence(Qt::Key_F2)}), &QShortcut::activated, this,
@@ -108,7 +107,13 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
 void GameWindow::startUp()
 {
     try {
-        drawFirstGame();
+        // The round of the day when one was asked for, else an ordinary game.
+        if (roundOfTheDay_) {
+            kodrevina::drawRoundOfTheDay(*game_, *roundOfTheDay_);
+            setWindowTitle(title(QString::fromStdString(kodrevina::roundName(*roundOfTheDay_))));
+        } else {
+            game_->newGame();
+        }
     } catch (const kodrevina::WordSourceError &error) {
         reportFailure(error);
         close();
@@ -124,16 +129,6 @@ void GameWindow::startUpWhen(const QFuture<void> &wordsIn)
 {
     connect(&wordsIn_, &QFutureWatcherBase::finished, this, &GameWindow::startUp);
     wordsIn_.setFuture(wordsIn);
-}
-
-void GameWindow::drawFirstGame()
-{
-    if (!roundOfTheDay_) {
-        game_->newGame();
-        return;
-    }
-    kodrevina::drawRoundOfTheDay(*game_, *roundOfTheDay_);
-    setWindowTitle(title(QString::fromStdString(kodrevina::roundName(*roundOfTheDay_))));
 }
 
 void GameWindow::reportFailure(const kodrevina::WordSourceError &error)
@@ -172,21 +167,6 @@ void GameWindow::onStartStop()
         firstGame_ = FirstGame::startPressed;
 }
 
-void GameWindow::onQuit() { close(); }
-
-void GameWindow::onKeyReleased(const QKeyEvent &event)
-{
-    constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-    if (event.key() == Qt::Key_Space && !(event.modifiers() & held))
-        onStartStop();
-}
-
-void GameWindow::onAnswerEntered()
-{
-    // Letters have passed the validator on their way in; Enter comes here.
-    game_->submitAnswer();
-}
-
 void GameWindow::onAnswerEdited(const QString &text)
 {
     // The validator let the text in, so the game takes it; should anything slip past it,
@@ -194,8 +174,6 @@ void GameWindow::onAnswerEdited(const QString &text)
     if (!game_->setAnswer(text.toStdString()))
         answerBox_->setText(QString::fromStdString(game_->answer()));
 }
-
-void GameWindow::onComputerWordClicked() { showBestWords(); }
 
 void GameWindow::showBestWords()
 {
@@ -206,15 +184,11 @@ void GameWindow::showBestWords()
     if (!bestWordsWindow_)
         bestWordsWindow_ = new BestWordsWindow(this);
     bestWordsWindow_->showWords(best);
-    bestWordsWindow_->showShareLine(shareText(best));
+    // Under the list, the round of the day's result, measured by the round's best words.
+    const auto line = roundOfTheDay_ ? kodrevina::shareLine(*roundOfTheDay_, *game_, best) : std::nullopt;
+    bestWordsWindow_->showShareLine(line ? QString::fromStdString(*line) : QString());
     if (!bestWordsWindow_->isVisible())
         bestWordsWindow_->openBeside();
-}
-
-QString GameWindow::shareText(const std::vector<kodrevina::BestWord> &best) const
-{
-    const auto line = roundOfTheDay_ ? kodrevina::shareLine(*roundOfTheDay_, *game_, best) : std::nullopt;
-    return line ? QString::fromStdString(*line) : QString();
 }
 
 void GameWindow::showRules()
@@ -239,14 +213,15 @@ bool GameWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == computerWordBox_ && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
         && computerWordBox_->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        onComputerWordClicked();
+        showBestWords();
         return true;
     }
     if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
         // A held key repeats its release; only the real one counts.
-        if (!key->isAutoRepeat())
-            onKeyReleased(*key);
+        if (key->key() == Qt::Key_Space && !(key->modifiers() & held) && !key->isAutoRepeat())
+            onStartStop();
     }
     return QWidget::eventFilter(watched, event);
 }

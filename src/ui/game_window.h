@@ -11,13 +11,10 @@
 
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 class Announcer;
 class BestWordsWindow;
 class RulesWindow;
-class QKeyEvent;
 
 // The game's only window. It lays out the controls, turns their events into the game's
 // actions and shows what the game says changed; the rules live in kodrevina::Game. The
@@ -58,11 +55,7 @@ protected:
 private:
     void onNewGame();
     void onStartStop();
-    void onQuit();
-    void onKeyReleased(const QKeyEvent &event);
-    void onAnswerEntered();
     void onAnswerEdited(const QString &text);
-    void onComputerWordClicked();
 
     // The best words of the round, once it is over: opened, or brought up to date. Opening
     // them closes the round: nothing typed after them changes its points.
@@ -70,11 +63,6 @@ private:
     // F1: the rules.
     void showRules();
 
-    // The first game: the round of the day when one was asked for, else an ordinary one.
-    void drawFirstGame();
-    // What the best words' window offers to share: the round of the day's result, measured
-    // by the round's best words, once it is over; empty otherwise.
-    QString shareText(const std::vector<kodrevina::BestWord> &best) const;
 
     void gameChanged(kodrevina::Change changes) override;
     // One for each kind of change gameChanged is told of.

@@ -119,16 +119,16 @@ void GameWindowControls::setupUi(QWidget *window)
         palette.setColor(QPalette::Disabled, role, disabledText);
     window->setPalette(palette);
 
-    slotRow_ = place(new QFrame(window), "picSlova", slotRowRect);
-    singleBorder(slotRow_);
-    fillBackground(slotRow_, controlBack);
-    slotRow_->setFocusPolicy(Qt::ClickFocus);
+    auto *slotRow = place(new QFrame(window), "picSlova", slotRowRect);
+    singleBorder(slotRow);
+    fillBackground(slotRow, controlBack);
+    slotRow->setFocusPolicy(Qt::ClickFocus);
     // The slots overlap the row's border by a pixel all round; they are cut to its inner
     // area, so the row's own border stays drawn (as the bar's track does).
-    const QRect inner = slotRow_->contentsRect();
+    const QRect inner = slotRow->contentsRect();
     for (int i = 0; i < kodrevina::slotCount; ++i) {
         const QByteArray name = "lblSlovo" + QByteArray::number(i);
-        QLabel *slot = label(slotRow_, name.constData(), slotRect(i).translated(inner.topLeft()),
+        QLabel *slot = label(slotRow, name.constData(), slotRect(i).translated(inner.topLeft()),
                              QString(), gameFont(9.75, true), Qt::AlignCenter);
         singleBorder(slot);
         fillBackground(slot, controlBack);
@@ -160,11 +160,11 @@ void GameWindowControls::setupUi(QWidget *window)
     newGameButton_ = buttonLabel(window, "lblNova", newGameRect, QStringLiteral("Nova"));
     quitButton_ = buttonLabel(window, "lblIzlaz", quitRect, QStringLiteral("Izlaz"));
 
-    pointsPanel_ = place(new QWidget(window), "picBack1", pointsPanelRect);
-    fillBackground(pointsPanel_, windowBack);
-    pointsCaption_ = label(pointsPanel_, "Label2", pointsCaptionRect, QStringLiteral("Poeni:"), gameFont(11.25, true));
-    fitFont(pointsCaption_, {pointsCaption_->text()});
-    pointsLabel_ = label(pointsPanel_, "lblPoeni", pointsRect, QStringLiteral("0"), gameFont(11.25, true),
+    auto *pointsPanel = place(new QWidget(window), "picBack1", pointsPanelRect);
+    fillBackground(pointsPanel, windowBack);
+    auto *pointsCaption = label(pointsPanel, "Label2", pointsCaptionRect, QStringLiteral("Poeni:"), gameFont(11.25, true));
+    fitFont(pointsCaption, {pointsCaption->text()});
+    pointsLabel_ = label(pointsPanel, "lblPoeni", pointsRect, QStringLiteral("0"), gameFont(11.25, true),
                      Qt::AlignHCenter | Qt::AlignTop);
     pointsLabel_->setAccessibleName(pointsName(0));
     // The most and the fewest points: twelve letters at once, two letters at the last second.

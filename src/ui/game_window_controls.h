@@ -8,7 +8,6 @@
 #include <array>
 
 class ButtonLabel;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class TimeBar;
@@ -35,7 +34,6 @@ struct GameWindowControls {
     // The info line's text for a message of the game.
     static QString infoText(kodrevina::Message message);
 
-    QFrame *slotRow_ = nullptr;
     std::array<QLabel *, kodrevina::slotCount> slotLabels_{};
     QLineEdit *answerBox_ = nullptr;
     QLabel *computerWordCaption_ = nullptr;
@@ -44,8 +42,6 @@ struct GameWindowControls {
     QLabel *messageLabel_ = nullptr;
     ButtonLabel *newGameButton_ = nullptr;
     ButtonLabel *quitButton_ = nullptr;
-    QWidget *pointsPanel_ = nullptr;
-    QLabel *pointsCaption_ = nullptr;
     QLabel *pointsLabel_ = nullptr;
     TimeBar *timeBar_ = nullptr;
     QWidget *timeFill_ = nullptr;
