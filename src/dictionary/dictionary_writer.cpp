@@ -30,8 +30,7 @@ namespace {
 // The signals that end the program and that a handler may still clean up after.
 constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
-// The temporary file of the write in progress, for the signal handler, which may only read
-// plain objects such as these and call async-signal-safe functions.
+// The temporary file of the write in progress, for the signal handler.
 char temporaryPath[PATH_MAX];
 volatile std::sig_atomic_t temporaryArmed = 0;
 
@@ -39,8 +38,7 @@ void removeTemporary(int signalNumber)
 {
     if (temporaryArmed)
         ::unlink(temporaryPath);
-    // SA_RESETHAND has put the default action back: the signal, held while the handler
-    // runs, ends the program once it returns.
+    // SA_RESETHAND has put the default action back: the signal ends the program.
     ::raise(signalNumber);
 }
 
@@ -78,13 +76,10 @@ void run(sqlite::Connection &db, const std::string &sql)
     }
 }
 
-// The tables, their rows in byte order, and nothing else: the game reads each table whole,
-// so no index would serve it. Rows added in order fill each page before the next, which
-// keeps the file as compact as VACUUM would.
+// The tables, their rows in byte order, and no index: the game reads each table whole.
 void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
 {
-    // One writer and nothing to roll back to: a failed file is thrown away whole, and the
-    // complete one is flushed to disk by the caller.
+    // A failed file is thrown away whole, and the complete one is flushed by the caller.
     for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA locking_mode = EXCLUSIVE"})
         run(db, pragma);
     run(db, "BEGIN");
@@ -181,11 +176,9 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     } catch (const std::bad_alloc &) {
         error = WriteError{Reason::notWritten, shownTarget, ENOMEM};
     }
-    // SQLite has closed the file; it gets the mode of the file it replaces (0644 for a new
-    // one) and, as far as allowed, its owner and group, then what SQLite wrote is flushed
-    // through the descriptor held. The owner first: a change of owner clears the
-    // set-user-ID and set-group-ID bits. Only root may give a file away; anyone may give
-    // it a group they are in.
+    // SQLite has closed the file; it gets the owner and group (as far as allowed) and then
+    // the mode of the file it replaces (0644 for a new one): a change of owner clears the
+    // set-user-ID bits. Then it is flushed through the descriptor held.
     if (!error && replacing && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM
         && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Failing both, the file keeps the owner and group it was made with.
@@ -233,7 +226,6 @@ std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)
 {
     using Reason = WriteError::Reason;
     try {
-        // Read-only, honouring other programs' locks; nothing is made beside the file.
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
         // A view or a virtual table named by a length is not one the game plays, but only a
         // dictionary of some kind names its tables so.

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStringList>
+#include <QByteArrayList>
 
 #include <cerrno>
 #include <filesystem>
@@ -16,6 +16,8 @@
 namespace kodrevina {
 
 namespace {
+
+constexpr char dictionaryFileName[] = "kodrevina.mdb";
 
 // The path with "." and ".." taken out and separators single, byte for byte.
 QByteArray cleaned(const QByteArray &path)
@@ -97,19 +99,7 @@ QByteArrayList systemDataFolders()
     return folders;
 }
 
-} // namespace
-
-QByteArray programFolder()
-{
-    // The kernel's link to the executable holds its path as the bytes it was started by;
-    // QCoreApplication::applicationDirPath() turns them into text first.
-    std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && executable.has_parent_path())
-        return QByteArray::fromStdString(executable.parent_path().native());
-    return QFile::encodeName(QCoreApplication::applicationDirPath());
-}
-
+// Where the program looks for its dictionary, in order, each place once.
 QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
 {
     const QByteArray name = QByteArray("kodrevina/") + dictionaryFileName;
@@ -122,9 +112,10 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
         candidates << cleaned(home + '/' + name);
     for (const QByteArray &data : systemDataFolders())
         candidates << cleaned(data + '/' + name);
-    // The copy installed with the program, in a folder of its own under the prefix, so that
-    // installing never replaces a file the player put in their data folder.
-    candidates << cleaned(folder + "../" + installedDictionary);
+    // The copy installed with the program, in a folder of its own under the prefix (beside
+    // bin/ or games/), so that installing never replaces a file the player put in their
+    // data folder.
+    candidates << cleaned(folder + "../share/kodrevina/dictionary/kodrevina.mdb");
     // A folder may be named twice ($XDG_DATA_HOME among $XDG_DATA_DIRS, say): looked in once.
     QByteArrayList places;
     for (const QByteArray &candidate : std::as_const(candidates)) {
@@ -132,6 +123,19 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
             places << candidate;
     }
     return places;
+}
+
+} // namespace
+
+QByteArray programFolder()
+{
+    // The kernel's link to the executable holds its path as the bytes it was started by;
+    // QCoreApplication::applicationDirPath() turns them into text first.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && executable.has_parent_path())
+        return QByteArray::fromStdString(executable.parent_path().native());
+    return QFile::encodeName(QCoreApplication::applicationDirPath());
 }
 
 QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosen)
