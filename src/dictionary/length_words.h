@@ -24,8 +24,7 @@ public:
     // (a-z only) to candidate exactly.
     bool contains(std::string_view candidate) const;
     // The rows as a lookup sees them, in two runs of rows laid end to end: the words to draw
-    // as stored, and the others upper-cased; take(rows, length). Some words may come twice,
-    // in two letter cases.
+    // as stored, and the others upper-cased; take(rows, length).
     template <typename Take> void forEachRun(const Take &take) const
     {
         for (const std::string *buffer : {&draw_, &upper_}) {
@@ -40,9 +39,8 @@ private:
     // Whether the words to draw upper-cased are in order too, so that a lookup can search
     // them. (So they are when a table's words are all in one letter case.)
     bool drawSearchable_ = false;
-    // The other rows of the length upper-cased, distinct, in order: those that are not drawn
-    // (a full stop inside, say, or not marked to draw), and the drawn ones when
-    // drawSearchable_ is false.
+    // The other rows upper-cased, distinct, in order: those not drawn, and the drawn ones
+    // when drawSearchable_ is false.
     std::string upper_;
 };
 

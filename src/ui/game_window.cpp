@@ -73,8 +73,7 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
     flickerTimer_.setObjectName(QStringLiteral("Timor"));
     clockTimer_.setObjectName(QStringLiteral("Vreme"));
     messageTimer_.setObjectName(QStringLiteral("infoTimer"));
-    // The timers are named children of the window like its controls, so they can be found
-    // by name; being members, they leave the child list before the window deletes it.
+    // Named children of the window, found by name like its controls.
     for (QTimer *timer : {&flickerTimer_, &clockTimer_, &messageTimer_}) {
         timer->setParent(this);
         timer->setTimerType(Qt::PreciseTimer);
@@ -89,8 +88,7 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
     connect(answerBox_, &QLineEdit::textChanged, this, &GameWindow::onAnswerEdited);
     // Letters have passed the validator on their way in; Enter comes here.
     connect(answerBox_, &QLineEdit::returnPressed, this, [this] { game_->submitAnswer(); });
-    // Ctrl+N and Ctrl+Q work wherever the focus is, the answer box included: a shortcut is
-    // matched before the focused widget sees the key press.
+    // A shortcut is matched before the focused widget, the answer box included, sees the key.
     connect(standardShortcut(this, "shortcutNova", QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QShortcut::activated, this, &GameWindow::onNewGame);
     connect(standardShortcut(this, "shortcutIzlaz", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
@@ -169,8 +167,7 @@ void GameWindow::onStartStop()
 
 void GameWindow::onAnswerEdited(const QString &text)
 {
-    // The validator let the text in, so the game takes it; should anything slip past it,
-    // the box goes back to the game's answer.
+    // Should anything slip past the validator, the box goes back to the game's answer.
     if (!game_->setAnswer(text.toStdString()))
         answerBox_->setText(QString::fromStdString(game_->answer()));
 }
@@ -200,9 +197,8 @@ void GameWindow::showRules()
 
 void GameWindow::showEvent(QShowEvent *event)
 {
-    // Key preview: every key of the window passes its native window before the control
-    // with the focus, the answer box included, which would keep the Space release to itself.
-    // Installing the filter again is harmless.
+    // Key preview: every key passes the native window before the control with the focus,
+    // which would keep the Space release to itself. Installing the filter again is harmless.
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
     QWidget::showEvent(event);

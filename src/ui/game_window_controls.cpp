@@ -68,8 +68,7 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *result = place(new QLineEdit(parent), name, geometry);
     result->setFont(gameFont(11.25, true));
-    // A line edit writes inside its frame, two pixels in from either side; the most it is
-    // given is twelve letters (the slots), the computer's word having at most twelve too.
+    // A line edit writes two pixels inside its frame; it holds at most twelve letters.
     const int frame = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, result);
     fitFont(result, repeatedLetters(kodrevina::slotCount),
             result->contentsRect().adjusted(frame + 2, frame, -(frame + 2), -frame));
@@ -111,9 +110,8 @@ void GameWindowControls::setupUi(QWidget *window)
     window->setWindowTitle(title());
     window->setFixedSize(windowSize);
     fillBackground(window, windowBack);
-    // Disabled text is still read: the computer's word, the answer after the time ran out,
-    // the disabled Start. The window's disabled text colour stands out from the controls'
-    // colour as well as enabled text does; the controls take it from the window.
+    // Disabled text is still read (the computer's word, the answer after the time ran out,
+    // Start): the controls take a disabled text colour from the window that stands out.
     QPalette palette = window->palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabledText);
@@ -135,8 +133,7 @@ void GameWindowControls::setupUi(QWidget *window)
         fitFont(slot, repeatedLetters(1));
         // (A mask reaching beyond the slot would hide its neighbours as if it covered them.)
         slot->setMask(QRegion(inner.translated(-slot->pos()) & slot->rect()));
-        // Named by its place (and once it is fixed, its letter: GameWindow renames it), so that the
-        // flicker of its caption tells assistive technology nothing.
+        // Named by its place (GameWindow adds the letter once fixed): the flicker tells nothing.
         slot->setAccessibleName(slotName(i, 0));
         slotLabels_[static_cast<std::size_t>(i)] = slot;
     }
