@@ -1,5 +1,6 @@
 #include "dictionary_writer.h"
 
+#include "length_words.h"
 #include "schema.h"
 #include "sqlite.h"
 
@@ -56,15 +57,7 @@ void removeTemporary(int signalNumber)
 }
 
 // The words of a table of DictionaryWriter::Tables, n letters each, in the table's sorted order.
-std::vector<std::string_view> wordsOf(std::string_view table, int n)
-{
-    const std::size_t size = std::size_t(n);
-    std::vector<std::string_view> words;
-    words.reserve(table.size() / size);
-    for (std::size_t at = 0; at + size <= table.size(); at += size)
-        words.push_back(table.substr(at, size));
-    return words;
-}
+std::vector<std::string_view> wordsOf(std::string_view table, int n) { return dictionary::recordsOf(table, std::size_t(n)); }
 
 // Runs one statement, saying which one failed.
 void run(sqlite::Connection &db, const std::string &sql)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kodrevina::dictionary {
 
@@ -58,5 +59,8 @@ private:
     std::string draw_;
     std::string upper_;
 };
+
+// The records of width bytes laid end to end in buffer, in its order.
+std::vector<std::string_view> recordsOf(std::string_view buffer, std::size_t width);
 
 } // namespace kodrevina::dictionary
