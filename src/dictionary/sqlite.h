@@ -41,8 +41,8 @@ private:
     int systemError_;
 };
 
-// The type of a column's value.
-enum class Type { integer, real, text, blob, null };
+// The type of a column's value: other is a real number or a blob.
+enum class Type { integer, text, null, other };
 
 class Statement {
 public:

@@ -232,8 +232,10 @@ void GameWindow::gameChanged(Change changes)
         answerBox_->setText(QString::fromStdString(game_->answer()));
     if (has(changes, Change::computerWord))
         computerWordBox_->setText(QString::fromStdString(game_->shownComputerWord()));
-    if (has(changes, Change::points))
-        showPoints();
+    if (has(changes, Change::points)) {
+        pointsLabel_->setText(QString::number(game_->points()));
+        pointsLabel_->setAccessibleName(pointsName(game_->points()));
+    }
     if (has(changes, Change::message))
         showMessage();
     if (has(changes, Change::bar))
@@ -280,12 +282,6 @@ void GameWindow::showLetters()
         if (slot->accessibleName() != name)
             slot->setAccessibleName(name);
     }
-}
-
-void GameWindow::showPoints()
-{
-    pointsLabel_->setText(QString::number(game_->points()));
-    pointsLabel_->setAccessibleName(pointsName(game_->points()));
 }
 
 void GameWindow::showMessage()

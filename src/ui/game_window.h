@@ -59,7 +59,6 @@ private:
     void gameChanged(kodrevina::Change changes) override;
     void showPhase();
     void showLetters();
-    void showPoints();
     void showMessage();
     void showBar();
 
