@@ -125,13 +125,12 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     const QFileInfo target(path);
     const QString shownTarget = QDir::toNativeSeparators(target.absoluteFilePath());
     const QString shownFolder = QDir::toNativeSeparators(target.absolutePath());
-    if (auto problem = targetProblem(path)) {
+    std::optional<WriteError> problem = targetProblem(path);
+    if (!problem)
+        problem = drawWordMissing(tables, drawable);
+    if (problem) {
         problem->path = shownTarget;
         return problem;
-    }
-    if (auto missing = drawWordMissing(tables, drawable)) {
-        missing->path = shownTarget;
-        return missing;
     }
     const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
     const QByteArray folderPath = QFile::encodeName(target.absolutePath());

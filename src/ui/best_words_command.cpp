@@ -5,7 +5,6 @@
 #include "slots.h"
 #include "word_source.h"
 
-#include <QList>
 #include <QTextStream>
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "dictionary.h"
 
 #include <QByteArray>
-#include <QString>
 
 #include <memory>
 

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
-#include <QString>
 #include <QStringList>
 
 class QFrame;
