@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <ranges>
 #include <vector>
 
 namespace kodrevina::dictionary {
@@ -39,13 +38,22 @@ void sortDistinct(std::string &buffer, std::size_t width)
 bool holds(const std::string &buffer, std::string_view candidate, bool upperCase)
 {
     const std::size_t width = candidate.size();
-    const auto record = [&](std::size_t k) { return std::string_view(buffer).substr(k * width, width); };
     const auto before = [upperCase](std::string_view a, std::string_view b) {
         return upperCase ? beforeUpperCased(a, b) : a < b;
     };
-    const auto records = std::views::iota(std::size_t{0}, buffer.size() / width);
-    const auto at = std::ranges::lower_bound(records, candidate, before, record);
-    return at != records.end() && !before(candidate, record(*at));
+    std::size_t low = 0;
+    std::size_t high = buffer.size() / width;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::string_view record = std::string_view(buffer).substr(middle * width, width);
+        if (before(record, candidate))
+            low = middle + 1;
+        else if (before(candidate, record))
+            high = middle;
+        else
+            return true;
+    }
+    return false;
 }
 
 } // namespace
