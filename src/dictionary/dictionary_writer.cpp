@@ -56,9 +56,6 @@ void removeTemporary(int signalNumber)
     return qScopeGuard([previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
 }
 
-// The words of a table of DictionaryWriter::Tables, n letters each, in the table's sorted order.
-std::vector<std::string_view> wordsOf(std::string_view table, int n) { return dictionary::recordsOf(table, std::size_t(n)); }
-
 // Runs one statement, saying which one failed.
 void run(sqlite::Connection &db, const std::string &sql)
 {
@@ -82,8 +79,9 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
         run(db, "CREATE TABLE " + table + (drawn ? " (Reci TEXT NOT NULL, " + std::string(schema::drawColumn) + " INTEGER NOT NULL)"
                                                  : " (Reci TEXT NOT NULL)"));
         sqlite::Statement insert = db.prepare("INSERT INTO " + table + (drawn ? " VALUES (?, ?)" : " VALUES (?)"));
-        const auto mayDraw = wordsOf(drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view(), n);
-        for (std::string_view word : wordsOf(tables[std::size_t(n)], n)) {
+        const std::string_view drawList = drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view();
+        const auto mayDraw = dictionary::recordsOf(drawList, std::size_t(n));
+        for (std::string_view word : dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n))) {
             insert.bind(1, word);
             if (drawn)
                 insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, word)));
@@ -98,8 +96,8 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
 std::optional<WriteError> drawWordMissing(const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
 {
     for (int n = DictionaryWriter::firstDrawLength; drawable && n <= DictionaryWriter::maxLength; ++n) {
-        const auto all = wordsOf(tables[std::size_t(n)], n);
-        for (std::string_view wanted : wordsOf((*drawable)[std::size_t(n)], n)) {
+        const auto all = dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n));
+        for (std::string_view wanted : dictionary::recordsOf((*drawable)[std::size_t(n)], std::size_t(n))) {
             if (!std::ranges::binary_search(all, wanted))
                 return WriteError{WriteError::Reason::drawWordMissing, {}, 0, {}, n,
                                   QString::fromLatin1(wanted.data(), qsizetype(wanted.size()))};
