@@ -2,6 +2,8 @@
 
 #include "sqlite.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -61,8 +63,7 @@ DictionaryError failure(const sqlite::Error &error, const std::string &path, int
     return DictionaryError(table == 0 ? Reason::notDictionary : Reason::tableUnreadable, path, table, error.what());
 }
 
-// The length a table's name gives, or 0 when the name is not one of 2 to 12 as the program
-// writes them.
+// The length a table's name gives, as the program writes them, or 0.
 int lengthNamed(std::string_view name)
 {
     for (int n = schema::firstLength; n <= schema::lastLength; ++n) {
@@ -74,8 +75,7 @@ int lengthNamed(std::string_view name)
 
 // The game's checks of the schema: some table is named by a length, every one is a stored
 // table with a column Reci, the tables 8 to 12 are there, and a draw column among them is
-// declared an integer. Returns, by length, whether the table is there and, for 8 to 12,
-// whether its draw column says which words to draw.
+// declared an integer. Returns, by length, whether the table is there and has a draw column.
 struct TableShape {
     bool present = false;
     bool marked = false;
@@ -196,14 +196,10 @@ void Dictionary::read(std::function<void()> whenRead)
 {
     const auto read = [this, whenRead = std::move(whenRead)] {
         // whenRead runs as the read ends, whether it returns or throws.
-        struct Done {
-            const std::function<void()> &call;
-            ~Done()
-            {
-                if (call)
-                    call();
-            }
-        } done{whenRead};
+        const auto done = qScopeGuard([&whenRead] {
+            if (whenRead)
+                whenRead();
+        });
         return readFile(path_, stopping_);
     };
     try {

@@ -15,12 +15,9 @@ namespace kodrevina {
 
 // A dictionary file, read whole into memory: one table per word length, named by the length,
 // with a column Reci and, in the tables 8 to 12, optionally a column Izvlaci saying which
-// words may be drawn. Opening starts one thread that opens the file read-only through
-// SQLite, which locks it as it locks any database, reads every table in one read
-// transaction, and closes it: a consistent state of the file, whatever another program
-// writes to it. The file is never opened again, so what becomes of it afterwards changes
-// no answer. Nothing is written to it; beside a database in WAL mode SQLite keeps its
-// shared-memory index and log, as for any reader.
+// words may be drawn. Opening starts one thread that reads every table read-only in one
+// transaction, a consistent state of the file whatever another program writes to it, and
+// closes it; it is never opened again, and nothing is written to it.
 class Dictionary final : public WordSource {
 public:
     static constexpr int firstDrawLength = schema::firstDrawLength;
@@ -44,8 +41,7 @@ public:
     // Stops the reading where it is and waits for the thread to end.
     ~Dictionary() override;
 
-    // Waits until the file is read; throws DictionaryError naming the file and what is
-    // wrong with it.
+    // Waits until the file is read; throws DictionaryError saying what is wrong with it.
     void waitOpened() { tables(); }
 
     int count(int length) override;

@@ -1,5 +1,6 @@
 #include "dictionary_writer.h"
 
+#include "length_words.h"
 #include "schema.h"
 #include "sqlite.h"
 
@@ -30,8 +31,7 @@ namespace {
 // The signals that end the program and that a handler may still clean up after.
 constexpr int handledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
 
-// The temporary file of the write in progress, for the signal handler, which may only read
-// plain objects such as these and call async-signal-safe functions.
+// The temporary file of the write in progress, for the signal handler.
 char temporaryPath[PATH_MAX];
 volatile std::sig_atomic_t temporaryArmed = 0;
 
@@ -39,8 +39,7 @@ void removeTemporary(int signalNumber)
 {
     if (temporaryArmed)
         ::unlink(temporaryPath);
-    // SA_RESETHAND has put the default action back: the signal, held while the handler
-    // runs, ends the program once it returns.
+    // SA_RESETHAND has put the default action back: the signal ends the program.
     ::raise(signalNumber);
 }
 
@@ -57,17 +56,6 @@ void removeTemporary(int signalNumber)
     return qScopeGuard([previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
 }
 
-// The words of a table of DictionaryWriter::Tables, n letters each, in the table's sorted order.
-std::vector<std::string_view> wordsOf(std::string_view table, int n)
-{
-    const std::size_t size = std::size_t(n);
-    std::vector<std::string_view> words;
-    words.reserve(table.size() / size);
-    for (std::size_t at = 0; at + size <= table.size(); at += size)
-        words.push_back(table.substr(at, size));
-    return words;
-}
-
 // Runs one statement, saying which one failed.
 void run(sqlite::Connection &db, const std::string &sql)
 {
@@ -78,13 +66,10 @@ void run(sqlite::Connection &db, const std::string &sql)
     }
 }
 
-// The tables, their rows in byte order, and nothing else: the game reads each table whole,
-// so no index would serve it. Rows added in order fill each page before the next, which
-// keeps the file as compact as VACUUM would.
+// The tables, their rows in byte order, and no index: the game reads each table whole.
 void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
 {
-    // One writer and nothing to roll back to: a failed file is thrown away whole, and the
-    // complete one is flushed to disk by the caller.
+    // A failed file is thrown away whole, and the complete one is flushed by the caller.
     for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA locking_mode = EXCLUSIVE"})
         run(db, pragma);
     run(db, "BEGIN");
@@ -94,8 +79,9 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
         run(db, "CREATE TABLE " + table + (drawn ? " (Reci TEXT NOT NULL, " + std::string(schema::drawColumn) + " INTEGER NOT NULL)"
                                                  : " (Reci TEXT NOT NULL)"));
         sqlite::Statement insert = db.prepare("INSERT INTO " + table + (drawn ? " VALUES (?, ?)" : " VALUES (?)"));
-        const auto mayDraw = wordsOf(drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view(), n);
-        for (std::string_view word : wordsOf(tables[std::size_t(n)], n)) {
+        const std::string_view drawList = drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view();
+        const auto mayDraw = dictionary::recordsOf(drawList, std::size_t(n));
+        for (std::string_view word : dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n))) {
             insert.bind(1, word);
             if (drawn)
                 insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, word)));
@@ -110,8 +96,8 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
 std::optional<WriteError> drawWordMissing(const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
 {
     for (int n = DictionaryWriter::firstDrawLength; drawable && n <= DictionaryWriter::maxLength; ++n) {
-        const auto all = wordsOf(tables[std::size_t(n)], n);
-        for (std::string_view wanted : wordsOf((*drawable)[std::size_t(n)], n)) {
+        const auto all = dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n));
+        for (std::string_view wanted : dictionary::recordsOf((*drawable)[std::size_t(n)], std::size_t(n))) {
             if (!std::ranges::binary_search(all, wanted))
                 return WriteError{WriteError::Reason::drawWordMissing, {}, 0, {}, n,
                                   QString::fromLatin1(wanted.data(), qsizetype(wanted.size()))};
@@ -137,13 +123,12 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     const QFileInfo target(path);
     const QString shownTarget = QDir::toNativeSeparators(target.absoluteFilePath());
     const QString shownFolder = QDir::toNativeSeparators(target.absolutePath());
-    if (auto problem = targetProblem(path)) {
+    std::optional<WriteError> problem = targetProblem(path);
+    if (!problem)
+        problem = drawWordMissing(tables, drawable);
+    if (problem) {
         problem->path = shownTarget;
         return problem;
-    }
-    if (auto missing = drawWordMissing(tables, drawable)) {
-        missing->path = shownTarget;
-        return missing;
     }
     const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
     const QByteArray folderPath = QFile::encodeName(target.absolutePath());
@@ -181,11 +166,9 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     } catch (const std::bad_alloc &) {
         error = WriteError{Reason::notWritten, shownTarget, ENOMEM};
     }
-    // SQLite has closed the file; it gets the mode of the file it replaces (0644 for a new
-    // one) and, as far as allowed, its owner and group, then what SQLite wrote is flushed
-    // through the descriptor held. The owner first: a change of owner clears the
-    // set-user-ID and set-group-ID bits. Only root may give a file away; anyone may give
-    // it a group they are in.
+    // SQLite has closed the file; it gets the owner and group (as far as allowed) and then
+    // the mode of the file it replaces (0644 for a new one): a change of owner clears the
+    // set-user-ID bits. Then it is flushed through the descriptor held.
     if (!error && replacing && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM
         && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Failing both, the file keeps the owner and group it was made with.
@@ -233,7 +216,6 @@ std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)
 {
     using Reason = WriteError::Reason;
     try {
-        // Read-only, honouring other programs' locks; nothing is made beside the file.
         sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
         // A view or a virtual table named by a length is not one the game plays, but only a
         // dictionary of some kind names its tables so.

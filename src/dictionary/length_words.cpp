@@ -1,9 +1,9 @@
 #include "length_words.h"
 
 #include "schema.h"
+#include "slots.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -11,28 +11,18 @@ namespace kodrevina::dictionary {
 
 namespace {
 
-char upperCased(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
-
-// a and b of width bytes compared as their bytes upper-cased (a-z only) are.
-int compareUpperCased(const char *a, const char *b, std::size_t width)
+// Whether a comes before b, their bytes upper-cased (a-z only).
+bool beforeUpperCased(std::string_view a, std::string_view b)
 {
-    for (std::size_t i = 0; i < width; ++i) {
-        const auto x = static_cast<unsigned char>(upperCased(a[i]));
-        const auto y = static_cast<unsigned char>(upperCased(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
+    const auto upper = [](char ch) { return static_cast<unsigned char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch); };
+    return std::ranges::lexicographical_compare(a, b, std::less<>(), upper, upper);
 }
 
 // Sorts the records of width bytes in buffer by their bytes (as memcmp does, which is
 // SQLite's BINARY order) and keeps each once. A buffer already so is only checked.
 void sortDistinct(std::string &buffer, std::size_t width)
 {
-    std::vector<std::string_view> records;
-    records.reserve(buffer.size() / width);
-    for (std::size_t at = 0; at < buffer.size(); at += width)
-        records.emplace_back(buffer.data() + at, width);
+    std::vector<std::string_view> records = recordsOf(buffer, width);
     if (std::adjacent_find(records.begin(), records.end(), std::greater_equal<>()) == records.end())
         return;
     std::sort(records.begin(), records.end());
@@ -48,24 +38,34 @@ void sortDistinct(std::string &buffer, std::size_t width)
 bool holds(const std::string &buffer, std::string_view candidate, bool upperCase)
 {
     const std::size_t width = candidate.size();
+    const auto before = [upperCase](std::string_view a, std::string_view b) {
+        return upperCase ? beforeUpperCased(a, b) : a < b;
+    };
     std::size_t low = 0;
     std::size_t high = buffer.size() / width;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        const char *record = buffer.data() + middle * width;
-        const int order = upperCase ? compareUpperCased(record, candidate.data(), width)
-                                    : std::memcmp(record, candidate.data(), width);
-        if (order == 0)
-            return true;
-        if (order < 0)
+        const std::string_view record = std::string_view(buffer).substr(middle * width, width);
+        if (before(record, candidate))
             low = middle + 1;
-        else
+        else if (before(candidate, record))
             high = middle;
+        else
+            return true;
     }
     return false;
 }
 
 } // namespace
+
+std::vector<std::string_view> recordsOf(std::string_view buffer, std::size_t width)
+{
+    std::vector<std::string_view> records;
+    records.reserve(buffer.size() / width);
+    for (std::size_t at = 0; at + width <= buffer.size(); at += width)
+        records.push_back(buffer.substr(at, width));
+    return records;
+}
 
 void LengthWords::Builder::add(std::string_view value, bool isText, bool marked)
 {
@@ -77,8 +77,7 @@ void LengthWords::Builder::add(std::string_view value, bool isText, bool marked)
         draw_.append(value);
         return;
     }
-    for (const char ch : value)
-        upper_ += upperCased(ch);
+    upper_ += upperCased(value);
 }
 
 LengthWords LengthWords::Builder::finish() &&
@@ -89,14 +88,10 @@ LengthWords LengthWords::Builder::finish() &&
     sortDistinct(draw_, width);
     // In byte order a capital sorts before every small letter ("Zvezdica" before
     // "bukvaran"), so a table mixing them is out of order upper-cased.
-    bool searchable = true;
-    for (std::size_t i = width; i < draw_.size() && searchable; i += width)
-        searchable = compareUpperCased(draw_.data() + i - width, draw_.data() + i, width) <= 0;
-    if (!searchable) {
-        upper_.reserve(upper_.size() + draw_.size());
-        for (const char ch : draw_)
-            upper_ += upperCased(ch);
-    }
+    const auto drawn = recordsOf(draw_, width);
+    const bool searchable = std::ranges::is_sorted(drawn, beforeUpperCased);
+    if (!searchable)
+        upper_ += upperCased(draw_);
     sortDistinct(upper_, width);
     upper_.shrink_to_fit();
     draw_.shrink_to_fit();

@@ -6,14 +6,13 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kodrevina::dictionary {
 
 class LengthWords {
 public:
     class Builder;
-
-    LengthWords() = default;
 
     // The distinct words to draw, in SQLite's BINARY order of the stored text.
     std::size_t count() const { return length_ == 0 ? 0 : draw_.size() / static_cast<std::size_t>(length_); }
@@ -26,8 +25,7 @@ public:
     // (a-z only) to candidate exactly.
     bool contains(std::string_view candidate) const;
     // The rows as a lookup sees them, in two runs of rows laid end to end: the words to draw
-    // as stored, and the others upper-cased; take(rows, length). Some words may come twice,
-    // in two letter cases.
+    // as stored, and the others upper-cased; take(rows, length).
     template <typename Take> void forEachRun(const Take &take) const
     {
         for (const std::string *buffer : {&draw_, &upper_}) {
@@ -42,9 +40,8 @@ private:
     // Whether the words to draw upper-cased are in order too, so that a lookup can search
     // them. (So they are when a table's words are all in one letter case.)
     bool drawSearchable_ = false;
-    // The other rows of the length upper-cased, distinct, in order: those that are not drawn
-    // (a full stop inside, say, or not marked to draw), and the drawn ones when
-    // drawSearchable_ is false.
+    // The other rows upper-cased, distinct, in order: those not drawn, and the drawn ones
+    // when drawSearchable_ is false.
     std::string upper_;
 };
 
@@ -62,5 +59,8 @@ private:
     std::string draw_;
     std::string upper_;
 };
+
+// The records of width bytes laid end to end in buffer, in its order.
+std::vector<std::string_view> recordsOf(std::string_view buffer, std::size_t width);
 
 } // namespace kodrevina::dictionary

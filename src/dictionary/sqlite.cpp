@@ -106,14 +106,12 @@ Type Statement::type(int column) const
     switch (sqlite3_column_type(statement_, column)) {
     case SQLITE_INTEGER:
         return Type::integer;
-    case SQLITE_FLOAT:
-        return Type::real;
     case SQLITE_TEXT:
         return Type::text;
-    case SQLITE_BLOB:
-        return Type::blob;
-    default:
+    case SQLITE_NULL:
         return Type::null;
+    default:
+        return Type::other;
     }
 }
 

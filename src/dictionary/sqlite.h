@@ -1,8 +1,7 @@
 #pragma once
 
 // The program's one way into SQLite: a connection, its prepared statements, and what stops
-// a query. Nothing else includes sqlite3.h. Every failure is thrown as sqlite::Error with
-// SQLite's own result code and message; what that means to the player is for the callers.
+// a query. Every failure is thrown as sqlite::Error with SQLite's own result code and message.
 
 #include <atomic>
 #include <cstddef>
@@ -42,8 +41,8 @@ private:
     int systemError_;
 };
 
-// The type of a column's value.
-enum class Type { integer, real, text, blob, null };
+// The type of a column's value: other is a real number or a blob.
+enum class Type { integer, text, null, other };
 
 class Statement {
 public:
@@ -92,8 +91,7 @@ public:
     // The size of the main database file as SQLite's file layer sees it; -1 when unknown.
     std::int64_t fileSize();
 
-    // From now on a query running on this connection stops (Error with SQLITE_INTERRUPT) soon
-    // after flag becomes true.
+    // From now on a query stops (SQLITE_INTERRUPT) soon after flag becomes true.
     void stopWhen(const std::atomic<bool> &flag);
 
 private:

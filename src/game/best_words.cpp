@@ -87,13 +87,10 @@ std::vector<BestWord> selectBestWords(const std::vector<std::string> &made, std:
 
     // The words of the two greatest lengths are the first ones; so are the first ten.
     std::size_t shown = 0;
-    std::size_t lengthsSeen = 0;
-    while (shown < made.size()) {
-        if (shown == 0 || made[shown].size() != made[shown - 1].size()) {
-            if (++lengthsSeen > 2)
-                break;
-        }
-        ++shown;
+    for (int lengths = 0; lengths < 2 && shown < made.size(); ++lengths) {
+        const std::size_t length = made[shown].size();
+        while (shown < made.size() && made[shown].size() == length)
+            ++shown;
     }
     shown = std::max(shown, std::min(fewest, made.size()));
 

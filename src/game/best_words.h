@@ -39,10 +39,8 @@ struct BestWord {
 };
 
 // What the list of best words shows, taken from wordsMadeOf's answer: every word of the two
-// greatest lengths, and further words in the same order until there are ten when there are
-// that many. The computer's word and the player's accepted word are always listed, in their
-// place in the order, and marked. Both are compared upper-cased; pass an empty playerWord
-// when the player's word was not accepted.
+// greatest lengths, and further words until there are ten, with the computer's word and the
+// player's accepted word (empty when none) always listed in their place and marked.
 std::vector<BestWord> selectBestWords(const std::vector<std::string> &made, std::string_view computerWord,
                                       std::string_view playerWord, int elapsedSeconds);
 

@@ -56,19 +56,17 @@ public:
     Game(WordSource &words, RandomSource &random, GameObserver *observer = nullptr);
 
     // Draws a word of 8 to 12 letters, pads it with filler letters and shuffles the twelve
-    // letters into the hidden slots. Throws WordSourceError when the words cannot be had.
+    // letters into the hidden slots, drawing from draw (by default the game's own source;
+    // the flicker always draws from that). Throws WordSourceError when the words cannot be had.
     void newGame();
-    // The same, the draw (length, word, filler letters, shuffle) taken from draw instead of
-    // the game's own source; the flicker keeps drawing from the game's own.
     void newGame(RandomSource &draw);
     // Start, then a Stop for each slot in turn; the twelfth Stop starts the answer clock.
     void startStop();
     // A tick of the flicker: a random letter in the slot being revealed.
     void flicker();
 
-    // Whether the answer may read text (in capitals): only while answering or judged and the
-    // round not closed, at most 15 characters, its letters laid on distinct slots, full stops
-    // taking none.
+    // Whether the answer may read text (in capitals): while it takesAnswers(), at most 15
+    // characters, its letters laid on distinct slots, full stops taking none.
     bool canHoldAnswer(std::string_view text) const;
     // The player's edit of the answer; refused (false) when canHoldAnswer refuses it. The
     // answer it already holds is always taken, so the box may echo it back in any phase.
@@ -76,8 +74,7 @@ public:
     // Enter: the verdict on the answer. Throws WordSourceError when the lookup fails.
     void submitAnswer();
     // Ends a round that is over for good, as showing its best words does: from then on no
-    // answer is taken and no Enter judged, so the points stand. Returns false, and does
-    // nothing, while the round is still on; closing a closed round changes nothing.
+    // answer is taken, so the points stand. Returns false, doing nothing, while the round is on.
     bool closeRound();
 
     // A tick of the answer clock; the sixtieth ends the time.
@@ -99,7 +96,6 @@ public:
     int barTicks() const { return barTicks_; }
     int points() const { return points_; }
     Message message() const { return message_; }
-    // The drawn word exactly as the dictionary stores it.
     const std::string &computerWord() const { return computerWord_; }
     // What the computer's word box shows: nothing until the round is over, then the word,
     // upper-cased after a verdict and as stored after the time-out.
@@ -115,10 +111,8 @@ public:
     bool takesAnswers() const { return (phase_ == Phase::answering || phase_ == Phase::judged) && !closed_; }
     // The seconds the round's verdict came at (the clock stops there), 60 when time ran out.
     int elapsedAtEnd() const { return phase_ == Phase::timedOut ? answerTicks : clockTicks_; }
-    // The longest words the twelve letters allowed, as the list after the round shows them,
-    // each with the points it would have scored at elapsedAtEnd(), the computer's word and
-    // the player's last accepted word marked. Nothing until the round is closed, so they can
-    // never help a score. Throws WordSourceError when the words cannot be had.
+    // The list after the round (selectBestWords), scored at elapsedAtEnd(). Nothing until the
+    // round is closed, so they can never help a score. Throws WordSourceError.
     std::optional<std::vector<BestWord>> bestWords() const;
 
 private:

@@ -40,11 +40,10 @@ char fillerLetter(RandomSource &random)
 
 void shuffleArray(RandomSource &random, SlotLetters &inArray)
 {
-    const int lo = 0;
-    const int hi = static_cast<int>(inArray.size()) - 1;
-    for (int i = lo; i <= hi; ++i) {
+    const int last = static_cast<int>(inArray.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
         // j comes from the whole range, not only from the positions still to visit.
-        const int j = getRandom(random, lo, hi);
+        const int j = getRandom(random, 0, last);
         std::swap(inArray[static_cast<std::size_t>(i)], inArray[static_cast<std::size_t>(j)]);
     }
 }

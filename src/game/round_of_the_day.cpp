@@ -3,17 +3,16 @@
 #include "game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace kodrevina {
 
 bool isCalendarDate(int year, int month, int day)
 {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
-        return false;
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+    namespace chrono = std::chrono;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
+           && chrono::year_month_day(chrono::year(year), chrono::month(unsigned(month)), chrono::day(unsigned(day))).ok();
 }
 
 std::optional<RoundDate> parseRoundDate(std::string_view text)

@@ -51,18 +51,15 @@ private:
 // The state a date's round starts from: the date written as the number YYYYMMDD.
 std::uint64_t roundSeed(const RoundDate &date);
 
-// Draws the round of the date as the game's new game, with the date's generator in place of
-// the game's own for the draw; the flicker keeps the game's own. Throws what newGame throws.
+// Draws the round of the date as the game's new game, with the date's generator.
 void drawRoundOfTheDay(Game &game, const RoundDate &date);
 
 // "poen" as it goes with the number: 1, 21, -1 poen; 0, 2, 5, 11, 12 poena.
 std::string_view pointsWord(int points);
 
-// The result of a round of the day, once it is over: the date, the length of the player's
-// accepted word (0 without one), the longest length the letters allowed (the longest of
-// best, and never shorter than the computer's word) and the points, as
-// "Kodrevina 24.12.2026: 9 od 12 slova, 71 poen". Never a letter of the round. Nothing
-// while the round is on.
+// The result of a round of the day once it is over, never a letter of it: the date, the
+// length of the player's accepted word, the longest length of best or the computer's word,
+// and the points: "Kodrevina 24.12.2026: 9 od 12 slova, 71 poen".
 std::optional<std::string> shareLine(const RoundDate &date, const Game &game, const std::vector<BestWord> &best);
 
 } // namespace kodrevina

@@ -41,8 +41,8 @@ public:
     virtual bool contains(std::string_view candidate) = 0;
 
     // Every stored row of every length, drawn or not, in any order, in runs of rows of one
-    // length laid end to end: visit(rows, length). The same word may come more than once, in
-    // two letter cases, and a row may hold other than letters.
+    // length laid end to end: visit(rows, length). A word may come twice, a row hold other
+    // than letters.
     virtual void visitWords(const std::function<void(std::string_view rows, std::size_t length)> &visit) = 0;
 };
 

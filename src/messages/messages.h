@@ -1,8 +1,7 @@
 #pragma once
 
 // Every text the player and the builder's user read about a dictionary that cannot serve or
-// be written, and about what the system refused, in one place: the dictionary and the system
-// say what is wrong, these say it in Serbian.
+// be written, and about what the system refused, in Serbian.
 
 #include "dictionary_error.h"
 
@@ -17,8 +16,7 @@ QString dictionaryMessage(const WordSourceError &error);
 // What the system or the database said beside it, for a log; empty when nothing.
 QString dictionaryDetail(const WordSourceError &error);
 
-// The part after "cannot be used:" for a reason about a file (and a table), for tools that
-// quote what the game would say.
+// The part after "cannot be used:", for tools that quote what the game would say.
 QString dictionaryReason(DictionaryError::Reason reason, int table = 0, const QString &other = {});
 
 // The whole message about a file not written (or, for folderNotFlushed, a warning), naming it.

@@ -5,15 +5,10 @@
 
 namespace {
 
-class AnnouncerAccessible final : public QAccessibleWidget {
-public:
-    explicit AnnouncerAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
-};
-
 QAccessibleInterface *announcerFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("Announcer") && object && object->isWidgetType())
-        return new AnnouncerAccessible(static_cast<QWidget *>(object));
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     return nullptr;
 }
 

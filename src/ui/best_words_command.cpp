@@ -5,7 +5,6 @@
 #include "slots.h"
 #include "word_source.h"
 
-#include <QList>
 #include <QTextStream>
 
 #include <algorithm>
@@ -15,17 +14,13 @@
 
 namespace kodrevina {
 
-namespace {
-
-bool isLetter(QChar ch) { return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z'); }
-
-} // namespace
-
 int printBestWords(const QString &letters, const std::function<std::unique_ptr<WordSource>()> &openWords,
                    QTextStream &out, QTextStream &err)
 {
     // Checked before upper-casing, which makes A-Z of letters that are none of them (i, ss, ff).
-    const bool twelveLetters = letters.size() == slotCount && std::all_of(letters.begin(), letters.end(), isLetter);
+    const bool twelveLetters = letters.size() == slotCount && std::all_of(letters.begin(), letters.end(), [](QChar ch) {
+                                   return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z');
+                               });
     if (!twelveLetters) {
         err << QStringLiteral("--best trazi tacno %1 slova od A do Z, a dobio je \"%2\".\n")
                    .arg(slotCount)

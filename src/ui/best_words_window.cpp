@@ -36,7 +36,7 @@ QString markOf(const kodrevina::BestWord &word)
 } // namespace
 
 BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
-    : QWidget(gameWindow, companionFlags), gameWindow_(gameWindow)
+    : QWidget(gameWindow, companionFlags)
 {
     setUpCompanion(this, QStringLiteral("najduzeReci"), QStringLiteral("Najduze reci"));
 
@@ -158,10 +158,8 @@ void BestWordsWindow::showShareLine(const QString &line)
 
 void BestWordsWindow::fitWidth()
 {
-    // Wide enough for every column, whichever font the system gave; never narrower than the
-    // window's own width, and never beyond the screen.
-    // What each column's texts need, not its section's size: the last section stretches
-    // with the window.
+    // Wide enough for what each column's texts need (the last section stretches with the
+    // window), whichever font the system gave; never narrower than now, nor beyond the screen.
     const QAbstractItemView &view = *list_;
     int columns = 0;
     for (int column = wordColumn; column <= markColumn; ++column)
@@ -177,6 +175,6 @@ void BestWordsWindow::fitWidth()
 
 void BestWordsWindow::openBeside()
 {
-    ::openBeside(this, gameWindow_);
+    ::openBeside(this, parentWidget());
     list_->setFocus();
 }

@@ -12,10 +12,8 @@ class QPushButton;
 class QTableWidget;
 
 // The companion window of the game's: the longest words the round's twelve letters allowed,
-// each with its length and the points it would have scored, the computer's word and the
-// player's accepted word marked. A list a screen reader reads by name; the keyboard moves in
-// it, Tab leaves it for the button that copies the round of the day's result (Alt+K), Escape
-// closes it.
+// each with its length, its points and its marks. The keyboard moves in the list, Tab leaves
+// it for the button that copies the round of the day's result (Alt+K), Escape closes it.
 class BestWordsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -27,11 +25,10 @@ public:
     // the clipboard (and to the selection, where the system has one); an empty line hides both.
     void showShareLine(const QString &line);
 
-    // Opens it beside the game's window (to its right, else to its left), inside the screen.
+    // Opens it beside the game's window, the list focused.
     void openBeside();
 
 private:
-    QWidget *gameWindow_;
     QLabel *heading_;
     QTableWidget *list_;
     QLabel *shareLine_;

@@ -21,18 +21,14 @@ void ButtonLabel::paintEvent(QPaintEvent *)
                           text(), foregroundRole());
 }
 
-void ButtonLabel::keyPressEvent(QKeyEvent *event)
+bool ButtonLabel::event(QEvent *event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)
-        event->ignore();
-    else
-        QAbstractButton::keyPressEvent(event);
-}
-
-void ButtonLabel::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)
-        event->ignore();
-    else
-        QAbstractButton::keyReleaseEvent(event);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Select) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QAbstractButton::event(event);
 }

@@ -45,17 +45,6 @@ const QtOption qtOptions[] = {
     {"sync", nullptr, "Radi s X serverom sinhrono (za otklanjanje gresaka)."},
 };
 
-QCommandLineOption hidden(QCommandLineOption option)
-{
-    option.setFlags(QCommandLineOption::HiddenFromHelp);
-    return option;
-}
-
-QString givenTwice(const QCommandLineOption &option)
-{
-    return QStringLiteral("--%1 je zadat vise puta.").arg(option.names().first());
-}
-
 } // namespace
 
 void describe(QCommandLineParser &parser, const Options &options, bool withQtOptions)
@@ -70,7 +59,9 @@ void describe(QCommandLineParser &parser, const Options &options, bool withQtOpt
     for (const QtOption &qt : qtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
                                   qt.value ? QString::fromLatin1(qt.value) : QString());
-        parser.addOption(withQtOptions ? option : hidden(option));
+        if (!withQtOptions)
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
     }
 }
 
@@ -118,7 +109,7 @@ QString mistakeInOptions(const QCommandLineParser &parser, const Options &option
         return QStringLiteral("Visak argumenata: %1").arg(escaped(parser.positionalArguments().join(QLatin1Char(' '))));
     for (const QCommandLineOption *option : {&options.dictionary, &options.best, &options.date}) {
         if (parser.values(*option).size() > 1)
-            return givenTwice(*option);
+            return QStringLiteral("--%1 je zadat vise puta.").arg(option->names().first());
     }
     if (parser.isSet(options.dictionary) && parser.value(options.dictionary).isEmpty())
         return QStringLiteral("--dictionary trazi ime datoteke.");

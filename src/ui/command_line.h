@@ -1,7 +1,6 @@
 #pragma once
 
-// The program's command line: its options, Qt's that it lets through, and the mistakes that
-// parsing them lets through.
+// The program's command line: its options, Qt's that it lets through, and its mistakes.
 
 #include "round_of_the_day.h"
 
@@ -31,16 +30,12 @@ struct Options {
 };
 
 // The program's options, the help and the version, and Qt's own options of the window
-// application and of its X11 platform, shown only withQtOptions (for --help-all): the
-// window's application takes Qt's out of the command line, and one the platform does not
-// take (-display on Wayland) is let through rather than refused.
+// application and of its X11 platform, let through and shown only withQtOptions (--help-all).
 void describe(QCommandLineParser &parser, const Options &options, bool withQtOptions = false);
 
-// What the command line asks for, read before any application exists, so that the program
-// makes the one it needs: the window's only for a game. Help, the version, the best words
-// and a wrong command line are answered on the terminal, with no window system. A game
-// with no window system named (no -platform or -display, and none of QT_QPA_PLATFORM,
-// DISPLAY and WAYLAND_DISPLAY) has none to be played in.
+// Where the command line is answered, read before any application exists: help, the
+// version, the best words and a wrong command line on the terminal; a game in a window, if a
+// window system is named (-platform, -display, QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY).
 enum class Answer { terminal, window, noWindowSystem };
 Answer whereAnswered(int argc, char *argv[]);
 
@@ -52,14 +47,12 @@ struct RoundChoice {
 };
 RoundChoice roundOfTheDay(const QCommandLineParser &parser, const Options &options);
 
-// What is wrong with the program's own options that parsing them lets through: an argument
-// too many, an empty --dictionary, a value given twice, and a round of the day that cannot
-// be. Empty when nothing is; names and values come escaped, as a terminal may show them.
+// What parsing lets through: an argument too many, an empty --dictionary, a value given
+// twice, a round of the day that cannot be. Empty when nothing is; values come escaped.
 QString mistakeInOptions(const QCommandLineParser &parser, const Options &options);
 
-// The bytes of argv that the command line's text value came from: arguments() made text of
-// them, and text loses the bytes of a file name that are no UTF-8. argv is the one the
-// application was made with, which holds what Qt left of it.
+// The bytes of argv (as Qt left it) that the option's text value came from: text loses the
+// bytes of a file name that are no UTF-8.
 QByteArray bytesOf(const QCommandLineOption &option, const QString &value, int argc, char *argv[]);
 
 } // namespace kodrevina::commandLine

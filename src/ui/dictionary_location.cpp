@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStringList>
+#include <QByteArrayList>
 
 #include <cerrno>
 #include <filesystem>
@@ -16,6 +16,8 @@
 namespace kodrevina {
 
 namespace {
+
+constexpr char dictionaryFileName[] = "kodrevina.mdb";
 
 // The path with "." and ".." taken out and separators single, byte for byte.
 QByteArray cleaned(const QByteArray &path)
@@ -68,9 +70,8 @@ QByteArray findChosen(const QByteArray &chosen)
 }
 
 // The XDG base directory rules: $XDG_DATA_HOME, by default ~/.local/share, and the entries
-// of $XDG_DATA_DIRS, by default /usr/local/share and /usr/share. A relative path in either
-// is not a valid entry and is passed over. The environment is taken as bytes (qgetenv, not
-// qEnvironmentVariable): a folder's name need not be valid UTF-8.
+// of $XDG_DATA_DIRS, by default /usr/local/share and /usr/share, relative ones passed over.
+// The environment is taken as bytes (qgetenv): a folder's name need not be valid UTF-8.
 QByteArray userDataFolder()
 {
     if (const QByteArray data = qgetenv("XDG_DATA_HOME"); data.startsWith('/'))
@@ -97,6 +98,30 @@ QByteArrayList systemDataFolders()
     return folders;
 }
 
+// Where the program looks for its dictionary, in order, each place once (a folder may be
+// named twice: $XDG_DATA_HOME among $XDG_DATA_DIRS, say).
+QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
+{
+    const QByteArray name = QByteArray("kodrevina/") + dictionaryFileName;
+    const QByteArray folder = programFolder.endsWith('/') ? programFolder : programFolder + '/';
+    QByteArrayList places;
+    const auto add = [&places](const QByteArray &path) {
+        if (const QByteArray place = cleaned(path); !places.contains(place))
+            places << place;
+    };
+    add(folder + dictionaryFileName);
+    // The generic data folders, not the application's: those would depend on the
+    // organization's name as well.
+    if (const QByteArray home = userDataFolder(); !home.isEmpty())
+        add(home + '/' + name);
+    for (const QByteArray &data : systemDataFolders())
+        add(data + '/' + name);
+    // The copy installed with the program under the prefix (beside bin/ or games/), apart
+    // from the data folders, so that installing never replaces a file the player put there.
+    add(folder + "../share/kodrevina/dictionary/kodrevina.mdb");
+    return places;
+}
+
 } // namespace
 
 QByteArray programFolder()
@@ -108,30 +133,6 @@ QByteArray programFolder()
     if (!error && executable.has_parent_path())
         return QByteArray::fromStdString(executable.parent_path().native());
     return QFile::encodeName(QCoreApplication::applicationDirPath());
-}
-
-QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
-{
-    const QByteArray name = QByteArray("kodrevina/") + dictionaryFileName;
-    const QByteArray folder = programFolder.endsWith('/') ? programFolder : programFolder + '/';
-    QByteArrayList candidates;
-    candidates << cleaned(folder + dictionaryFileName);
-    // The generic data folders, not the application's: those would depend on the
-    // organization's name as well.
-    if (const QByteArray home = userDataFolder(); !home.isEmpty())
-        candidates << cleaned(home + '/' + name);
-    for (const QByteArray &data : systemDataFolders())
-        candidates << cleaned(data + '/' + name);
-    // The copy installed with the program, in a folder of its own under the prefix, so that
-    // installing never replaces a file the player put in their data folder.
-    candidates << cleaned(folder + "../" + installedDictionary);
-    // A folder may be named twice ($XDG_DATA_HOME among $XDG_DATA_DIRS, say): looked in once.
-    QByteArrayList places;
-    for (const QByteArray &candidate : std::as_const(candidates)) {
-        if (!places.contains(candidate))
-            places << candidate;
-    }
-    return places;
 }
 
 QByteArray findDictionary(const QByteArray &programFolder, const QByteArray &chosen)

@@ -8,14 +8,12 @@
 #include "time_bar.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
 
@@ -75,8 +73,7 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
     flickerTimer_.setObjectName(QStringLiteral("Timor"));
     clockTimer_.setObjectName(QStringLiteral("Vreme"));
     messageTimer_.setObjectName(QStringLiteral("infoTimer"));
-    // The timers are named children of the window like its controls, so they can be found
-    // by name; being members, they leave the child list before the window deletes it.
+    // Named children of the window, found by name like its controls.
     for (QTimer *timer : {&flickerTimer_, &clockTimer_, &messageTimer_}) {
         timer->setParent(this);
         timer->setTimerType(Qt::PreciseTimer);
@@ -84,18 +81,18 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
 
     connect(newGameButton_, &QAbstractButton::clicked, this, &GameWindow::onNewGame);
     connect(startStopButton_, &QAbstractButton::clicked, this, &GameWindow::onStartStop);
-    connect(quitButton_, &QAbstractButton::clicked, this, &GameWindow::onQuit);
+    connect(quitButton_, &QAbstractButton::clicked, this, &QWidget::close);
     connect(&flickerTimer_, &QTimer::timeout, this, [this] { game_->flicker(); });
     connect(&clockTimer_, &QTimer::timeout, this, [this] { game_->clockTick(); });
     connect(&messageTimer_, &QTimer::timeout, this, [this] { game_->clearMessage(); });
     connect(answerBox_, &QLineEdit::textChanged, this, &GameWindow::onAnswerEdited);
-    connect(answerBox_, &QLineEdit::returnPressed, this, &GameWindow::onAnswerEntered);
-    // Ctrl+N and Ctrl+Q work wherever the focus is, the answer box included: a shortcut is
-    // matched before the focused widget sees the key press.
+    // Letters have passed the validator on their way in; Enter comes here.
+    connect(answerBox_, &QLineEdit::returnPressed, this, [this] { game_->submitAnswer(); });
+    // A shortcut is matched before the focused widget, the answer box included, sees the key.
     connect(standardShortcut(this, "shortcutNova", QKeySequence::New, QKeySequence(Qt::CTRL | Qt::Key_N)),
             &QShortcut::activated, this, &GameWindow::onNewGame);
     connect(standardShortcut(this, "shortcutIzlaz", QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)),
-            &QShortcut::activated, this, &GameWindow::onQuit);
+            &QShortcut::activated, this, &QWidget::close);
     // The round's best words: F2, or a click on the computer's word, once the round is over.
     // The box is disabled, so its clicks are seen through a filter.
     connect(windowShortcut(this, "shortcutNajduze", {QKeySequence(Qt::Key_F2)}), &QShortcut::activated, this,
@@ -108,7 +105,13 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
 void GameWindow::startUp()
 {
     try {
-        drawFirstGame();
+        // The round of the day when one was asked for, else an ordinary game.
+        if (roundOfTheDay_) {
+            kodrevina::drawRoundOfTheDay(*game_, *roundOfTheDay_);
+            setWindowTitle(title(QString::fromStdString(kodrevina::roundName(*roundOfTheDay_))));
+        } else {
+            game_->newGame();
+        }
     } catch (const kodrevina::WordSourceError &error) {
         reportFailure(error);
         close();
@@ -124,16 +127,6 @@ void GameWindow::startUpWhen(const QFuture<void> &wordsIn)
 {
     connect(&wordsIn_, &QFutureWatcherBase::finished, this, &GameWindow::startUp);
     wordsIn_.setFuture(wordsIn);
-}
-
-void GameWindow::drawFirstGame()
-{
-    if (!roundOfTheDay_) {
-        game_->newGame();
-        return;
-    }
-    kodrevina::drawRoundOfTheDay(*game_, *roundOfTheDay_);
-    setWindowTitle(title(QString::fromStdString(kodrevina::roundName(*roundOfTheDay_))));
 }
 
 void GameWindow::reportFailure(const kodrevina::WordSourceError &error)
@@ -172,30 +165,12 @@ void GameWindow::onStartStop()
         firstGame_ = FirstGame::startPressed;
 }
 
-void GameWindow::onQuit() { close(); }
-
-void GameWindow::onKeyReleased(const QKeyEvent &event)
-{
-    constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-    if (event.key() == Qt::Key_Space && !(event.modifiers() & held))
-        onStartStop();
-}
-
-void GameWindow::onAnswerEntered()
-{
-    // Letters have passed the validator on their way in; Enter comes here.
-    game_->submitAnswer();
-}
-
 void GameWindow::onAnswerEdited(const QString &text)
 {
-    // The validator let the text in, so the game takes it; should anything slip past it,
-    // the box goes back to the game's answer.
+    // Should anything slip past the validator, the box goes back to the game's answer.
     if (!game_->setAnswer(text.toStdString()))
         answerBox_->setText(QString::fromStdString(game_->answer()));
 }
-
-void GameWindow::onComputerWordClicked() { showBestWords(); }
 
 void GameWindow::showBestWords()
 {
@@ -206,15 +181,11 @@ void GameWindow::showBestWords()
     if (!bestWordsWindow_)
         bestWordsWindow_ = new BestWordsWindow(this);
     bestWordsWindow_->showWords(best);
-    bestWordsWindow_->showShareLine(shareText(best));
+    // Under the list, the round of the day's result, measured by the round's best words.
+    const auto line = roundOfTheDay_ ? kodrevina::shareLine(*roundOfTheDay_, *game_, best) : std::nullopt;
+    bestWordsWindow_->showShareLine(line ? QString::fromStdString(*line) : QString());
     if (!bestWordsWindow_->isVisible())
         bestWordsWindow_->openBeside();
-}
-
-QString GameWindow::shareText(const std::vector<kodrevina::BestWord> &best) const
-{
-    const auto line = roundOfTheDay_ ? kodrevina::shareLine(*roundOfTheDay_, *game_, best) : std::nullopt;
-    return line ? QString::fromStdString(*line) : QString();
 }
 
 void GameWindow::showRules()
@@ -226,9 +197,8 @@ void GameWindow::showRules()
 
 void GameWindow::showEvent(QShowEvent *event)
 {
-    // Key preview: every key of the window passes its native window before the control
-    // with the focus, the answer box included, which would keep the Space release to itself.
-    // Installing the filter again is harmless.
+    // Key preview: every key passes the native window before the control with the focus,
+    // which would keep the Space release to itself. Installing the filter again is harmless.
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
     QWidget::showEvent(event);
@@ -239,14 +209,15 @@ bool GameWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == computerWordBox_ && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
         && computerWordBox_->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        onComputerWordClicked();
+        showBestWords();
         return true;
     }
     if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
         // A held key repeats its release; only the real one counts.
-        if (!key->isAutoRepeat())
-            onKeyReleased(*key);
+        if (key->key() == Qt::Key_Space && !(key->modifiers() & held) && !key->isAutoRepeat())
+            onStartStop();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -261,8 +232,10 @@ void GameWindow::gameChanged(Change changes)
         answerBox_->setText(QString::fromStdString(game_->answer()));
     if (has(changes, Change::computerWord))
         computerWordBox_->setText(QString::fromStdString(game_->shownComputerWord()));
-    if (has(changes, Change::points))
-        showPoints();
+    if (has(changes, Change::points)) {
+        pointsLabel_->setText(QString::number(game_->points()));
+        pointsLabel_->setAccessibleName(pointsName(game_->points()));
+    }
     if (has(changes, Change::message))
         showMessage();
     if (has(changes, Change::bar))
@@ -309,12 +282,6 @@ void GameWindow::showLetters()
         if (slot->accessibleName() != name)
             slot->setAccessibleName(name);
     }
-}
-
-void GameWindow::showPoints()
-{
-    pointsLabel_->setText(QString::number(game_->points()));
-    pointsLabel_->setAccessibleName(pointsName(game_->points()));
 }
 
 void GameWindow::showMessage()

@@ -68,8 +68,7 @@ QLineEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *result = place(new QLineEdit(parent), name, geometry);
     result->setFont(gameFont(11.25, true));
-    // A line edit writes inside its frame, two pixels in from either side; the most it is
-    // given is twelve letters (the slots), the computer's word having at most twelve too.
+    // A line edit writes two pixels inside its frame; it holds at most twelve letters.
     const int frame = result->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, result);
     fitFont(result, repeatedLetters(kodrevina::slotCount),
             result->contentsRect().adjusted(frame + 2, frame, -(frame + 2), -frame));
@@ -111,32 +110,30 @@ void GameWindowControls::setupUi(QWidget *window)
     window->setWindowTitle(title());
     window->setFixedSize(windowSize);
     fillBackground(window, windowBack);
-    // Disabled text is still read: the computer's word, the answer after the time ran out,
-    // the disabled Start. The window's disabled text colour stands out from the controls'
-    // colour as well as enabled text does; the controls take it from the window.
+    // Disabled text is still read (the computer's word, the answer after the time ran out,
+    // Start): the controls take a disabled text colour from the window that stands out.
     QPalette palette = window->palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabledText);
     window->setPalette(palette);
 
-    slotRow_ = place(new QFrame(window), "picSlova", slotRowRect);
-    singleBorder(slotRow_);
-    fillBackground(slotRow_, controlBack);
-    slotRow_->setFocusPolicy(Qt::ClickFocus);
+    auto *slotRow = place(new QFrame(window), "picSlova", slotRowRect);
+    singleBorder(slotRow);
+    fillBackground(slotRow, controlBack);
+    slotRow->setFocusPolicy(Qt::ClickFocus);
     // The slots overlap the row's border by a pixel all round; they are cut to its inner
     // area, so the row's own border stays drawn (as the bar's track does).
-    const QRect inner = slotRow_->contentsRect();
+    const QRect inner = slotRow->contentsRect();
     for (int i = 0; i < kodrevina::slotCount; ++i) {
         const QByteArray name = "lblSlovo" + QByteArray::number(i);
-        QLabel *slot = label(slotRow_, name.constData(), slotRect(i).translated(inner.topLeft()),
+        QLabel *slot = label(slotRow, name.constData(), slotRect(i).translated(inner.topLeft()),
                              QString(), gameFont(9.75, true), Qt::AlignCenter);
         singleBorder(slot);
         fillBackground(slot, controlBack);
         fitFont(slot, repeatedLetters(1));
         // (A mask reaching beyond the slot would hide its neighbours as if it covered them.)
         slot->setMask(QRegion(inner.translated(-slot->pos()) & slot->rect()));
-        // Named by its place (and once it is fixed, its letter: GameWindow renames it), so that the
-        // flicker of its caption tells assistive technology nothing.
+        // Named by its place (GameWindow adds the letter once fixed): the flicker tells nothing.
         slot->setAccessibleName(slotName(i, 0));
         slotLabels_[static_cast<std::size_t>(i)] = slot;
     }
@@ -160,11 +157,11 @@ void GameWindowControls::setupUi(QWidget *window)
     newGameButton_ = buttonLabel(window, "lblNova", newGameRect, QStringLiteral("Nova"));
     quitButton_ = buttonLabel(window, "lblIzlaz", quitRect, QStringLiteral("Izlaz"));
 
-    pointsPanel_ = place(new QWidget(window), "picBack1", pointsPanelRect);
-    fillBackground(pointsPanel_, windowBack);
-    pointsCaption_ = label(pointsPanel_, "Label2", pointsCaptionRect, QStringLiteral("Poeni:"), gameFont(11.25, true));
-    fitFont(pointsCaption_, {pointsCaption_->text()});
-    pointsLabel_ = label(pointsPanel_, "lblPoeni", pointsRect, QStringLiteral("0"), gameFont(11.25, true),
+    auto *pointsPanel = place(new QWidget(window), "picBack1", pointsPanelRect);
+    fillBackground(pointsPanel, windowBack);
+    auto *pointsCaption = label(pointsPanel, "Label2", pointsCaptionRect, QStringLiteral("Poeni:"), gameFont(11.25, true));
+    fitFont(pointsCaption, {pointsCaption->text()});
+    pointsLabel_ = label(pointsPanel, "lblPoeni", pointsRect, QStringLiteral("0"), gameFont(11.25, true),
                      Qt::AlignHCenter | Qt::AlignTop);
     pointsLabel_->setAccessibleName(pointsName(0));
     // The most and the fewest points: twelve letters at once, two letters at the last second.

@@ -8,22 +8,18 @@
 #include <array>
 
 class ButtonLabel;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class TimeBar;
 
-// The controls of the game's window where they stand, with their fonts,
-// colours, borders and focus settings, and nothing behind them, in the way of a form made
-// with Qt Designer: GameWindow inherits them and connects them to the game; the start-up
-// benchmarks' bare window builds them alone.
+// The controls of the game's window, laid out and styled with nothing behind them, as a Qt
+// Designer form: GameWindow inherits them; the start-up benchmarks' bare window builds them alone.
 struct GameWindowControls {
     // The window's own flags: a title bar with a close button, no resizing.
     static constexpr Qt::WindowFlags gameWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-    // Gives window (made with gameWindowFlags) its title, size and colours and builds the
-    // controls in it, the text boxes disabled.
+    // Gives window its title, size and colours and builds the controls in it.
     void setupUi(QWidget *window);
 
     // What assistive technology calls a slot ("Slovo 3", "Slovo 3: K" once its letter is
@@ -35,7 +31,6 @@ struct GameWindowControls {
     // The info line's text for a message of the game.
     static QString infoText(kodrevina::Message message);
 
-    QFrame *slotRow_ = nullptr;
     std::array<QLabel *, kodrevina::slotCount> slotLabels_{};
     QLineEdit *answerBox_ = nullptr;
     QLabel *computerWordCaption_ = nullptr;
@@ -44,8 +39,6 @@ struct GameWindowControls {
     QLabel *messageLabel_ = nullptr;
     ButtonLabel *newGameButton_ = nullptr;
     ButtonLabel *quitButton_ = nullptr;
-    QWidget *pointsPanel_ = nullptr;
-    QLabel *pointsCaption_ = nullptr;
     QLabel *pointsLabel_ = nullptr;
     TimeBar *timeBar_ = nullptr;
     QWidget *timeFill_ = nullptr;

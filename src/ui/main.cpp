@@ -38,9 +38,8 @@ void windowSystemFailed(QtMsgType type, const QMessageLogContext &context, const
 }
 
 // The application the command line needs, chosen from argv as QApplication's documentation
-// shows: the window's for a game, a plain one for what is answered on the terminal, so that
-// help, the version, the best words and a wrong command line need no display. None for a
-// game with no window system to play it in.
+// shows: the window's for a game, a plain one for what needs no display; none for a game
+// with no window system to play it in.
 std::unique_ptr<QCoreApplication> createApplication(int &argc, char *argv[])
 {
     switch (whereAnswered(argc, argv)) {
@@ -100,10 +99,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(options.best)) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const auto openWords = [&]() -> std::unique_ptr<kodrevina::WordSource> {
-            return kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary);
-        };
-        const int status = kodrevina::printBestWords(parser.value(options.best), openWords, out, err);
+        const int status = kodrevina::printBestWords(
+            parser.value(options.best),
+            [&] { return kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary); }, out, err);
         if (status == 2)
             std::fprintf(stderr, "\n%s", qPrintable(parser.helpText()));
         return status;
@@ -112,9 +110,8 @@ int main(int argc, char *argv[])
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
 
-    // The words are read on a thread of their own once the window shows; the window draws its
-    // first game once they are in, and a file that turns out unusable is reported then. The
-    // promise outlives the dictionary, whose reading thread finishes it.
+    // The words are read on a thread of their own once the window shows; it draws its first
+    // game once they are in. The promise outlives the dictionary.
     QPromise<void> reading;
     std::unique_ptr<kodrevina::Dictionary> words;
     try {

@@ -42,7 +42,7 @@ QString rulesText()
 } // namespace
 
 RulesWindow::RulesWindow(QWidget *gameWindow)
-    : QWidget(gameWindow, companionFlags), gameWindow_(gameWindow)
+    : QWidget(gameWindow, companionFlags)
 {
     setUpCompanion(this, QStringLiteral("pravila"), QStringLiteral("Pravila igre"));
 
@@ -72,6 +72,6 @@ RulesWindow::RulesWindow(QWidget *gameWindow)
 
 void RulesWindow::openBeside()
 {
-    ::openBeside(this, gameWindow_);
+    ::openBeside(this, parentWidget());
     text_->setFocus();
 }

@@ -14,6 +14,5 @@ public:
     void openBeside();
 
 private:
-    QWidget *gameWindow_;
     QWidget *text_;
 };

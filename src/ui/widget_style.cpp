@@ -7,17 +7,12 @@
 
 namespace kodrevina::style {
 
-QString fontFamily()
+QFont gameFont(qreal points, bool bold)
 {
     static const QString family = QFontDatabase::families().contains(QStringLiteral("Comic Sans MS"))
                                       ? QStringLiteral("Comic Sans MS")
                                       : QStringLiteral("Comic Neue");
-    return family;
-}
-
-QFont gameFont(qreal points, bool bold)
-{
-    QFont font(fontFamily());
+    QFont font(family);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
-#include <QString>
 #include <QStringList>
 
 class QFrame;
@@ -21,7 +20,6 @@ inline const QColor controlBack(0xC0, 0xC0, 0xFF);
 inline const QColor disabledText(0x40, 0x40, 0x40);
 
 // "Comic Sans MS" where it is installed, else "Comic Neue".
-QString fontFamily();
 QFont gameFont(qreal points, bool bold);
 
 // Makes the widget's font smaller, a quarter point at a time, until each text fits in room
