@@ -15,6 +15,12 @@ namespace {
 
 QString shown(const std::string &path) { return escaped(QFile::decodeName(QByteArray::fromStdString(path))); }
 
+// Why a file failed: the system's reason when there is one, else what SQLite said.
+QString why(int systemError, const std::string &detail)
+{
+    return systemError != 0 ? systemReason(systemError) : QString::fromStdString(detail);
+}
+
 } // namespace
 
 QString dictionaryReason(DictionaryError::Reason reason, int table, const QString &other)
@@ -113,9 +119,7 @@ QString dictionaryDetail(const WordSourceError &error)
     const auto *failure = dynamic_cast<const DictionaryError *>(&error);
     if (!failure)
         return {};
-    if (failure->systemError() != 0)
-        return systemReason(failure->systemError());
-    return QString::fromStdString(failure->detail());
+    return why(failure->systemError(), failure->detail());
 }
 
 QString writeReason(const WriteError &error)
@@ -131,7 +135,7 @@ QString writeReason(const WriteError &error)
     case Reason::notSqlite: return QStringLiteral("to nije SQLite baza");
     case Reason::unreadableDatabase:
         return QStringLiteral("ne moze da se cita kao SQLite baza (%1)")
-            .arg(error.systemError ? systemReason(error.systemError) : QString::fromStdString(error.detail));
+            .arg(why(error.systemError, error.detail));
     case Reason::noGameTable:
         return QStringLiteral("nema tabelu nazvanu po duzini reci od %1 do %2 s kolonom Reci")
             .arg(schema::firstLength)
@@ -143,7 +147,7 @@ QString writeReason(const WriteError &error)
     case Reason::folderNotFlushed:
         break;
     }
-    return error.systemError ? systemReason(error.systemError) : QString::fromStdString(error.detail);
+    return why(error.systemError, error.detail);
 }
 
 QString writeMessage(const WriteError &error)
