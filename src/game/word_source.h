@@ -24,6 +24,18 @@ private:
     int length_;
 };
 
+// What a source knows of a word it does not take as an answer.
+struct WordNote {
+    enum class Kind {
+        NoKnowledge, // the source keeps no forms or names: nothing can be said
+        Unknown, // no form or name the source knows
+        FormOf, // a form of another word, base
+        Name, // the name of a place or a person
+    };
+    Kind kind = Kind::NoKnowledge;
+    std::string base; // for FormOf: the word it is a form of, upper-case A-Z
+};
+
 // The words the game draws from and judges against. Each length has its own set of
 // distinct words; a drawn word is at most 12 characters long and made of letters A-Z
 // in either case. Every member may throw WordSourceError.
@@ -44,6 +56,21 @@ public:
     // length laid end to end: visit(rows, length). A word may come twice, a row hold other
     // than letters.
     virtual void visitWords(const std::function<void(std::string_view rows, std::size_t length)> &visit) = 0;
+
+    // What the source knows of a word of letters A-Z in either case that is no answer.
+    virtual WordNote noteOn(std::string_view word)
+    {
+        (void)word;
+        return {};
+    }
+
+    // The word as it is written in the language's own letters (UTF-8, with its diacritics,
+    // upper-case), for a reader to say; empty where the source does not know it.
+    virtual std::string spelling(std::string_view word)
+    {
+        (void)word;
+        return {};
+    }
 };
 
 } // namespace kodrevina
