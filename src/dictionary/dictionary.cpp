@@ -237,11 +237,25 @@ Tables readTables(sqlite::Connection &db, const std::string &path, const std::at
     return tables;
 }
 
-// Whether nothing is at the path.
-bool absent(const std::string &path)
+// What a reader that may not write the file's folder makes of a file in WAL mode, which
+// SQLite refused: SQLite cannot make the WAL's index beside it. With no WAL, or an empty
+// one, every committed change is in the file itself: SQLite reads it then as a file that
+// does not change (immutable), which holds as long as no writer comes, and none can but
+// one the folder lets in. Returns whether to read it so; throws the reason for a WAL that
+// holds changes the file lacks.
+bool readAsImmutable(const sqlite::Error &error, const std::string &path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+    const bool noWal = ::lstat((path + "-wal").c_str(), &info) != 0 && errno == ENOENT;
+    if (error.folderReadOnly())
+        return noWal;
+    const std::string folder = std::filesystem::path(path).parent_path().native();
+    if (error.cause() != sqlite::Error::Cause::cannotOpen || noWal || !S_ISREG(info.st_mode)
+        || ::access((path + "-shm").c_str(), F_OK) == 0 || ::access(folder.c_str(), W_OK) == 0)
+        return false;
+    if (info.st_size == 0)
+        return true;
+    throw DictionaryError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-wal").withSqliteCode(error.code());
 }
 
 Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
@@ -254,10 +268,7 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
             sqlite::Connection db = sqlite::Connection::openReadOnly(path);
             tables = readTables(db, path, stopping, reading);
         } catch (const sqlite::Error &error) {
-            // A file in WAL mode whose folder this program may not write: SQLite can make no
-            // WAL index beside it. With no WAL left beside it, every committed change is in
-            // the file itself, which SQLite then reads as it is, as a file that does not change.
-            if (!error.folderReadOnly() || !absent(path + "-wal"))
+            if (!readAsImmutable(error, path))
                 throw;
             reading = 0;
             sqlite::Connection db = sqlite::Connection::openReadOnlyUri(immutableUri(path));
