@@ -183,7 +183,8 @@ dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &pat
     while (rows.step()) {
         const sqlite::Type type = rows.type(0);
         if (marked && rows.type(1) != sqlite::Type::integer)
-            throw DictionaryError(Reason::drawValueNotInteger, path, length).withOther(std::string(rows.text(0).substr(0, 2 * schema::lastLength)));
+            throw DictionaryError(Reason::drawValueNotInteger, path, length)
+                .withOther(std::string(rows.text(0).substr(0, 2 * schema::lastLength)));
         if (type == sqlite::Type::null)
             continue;
         const bool drawn = !marked || rows.integer(1) != 0;
