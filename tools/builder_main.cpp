@@ -204,7 +204,7 @@ int main(int argc, char *argv[])
         "bila), 2 pogresna komandna linija."));
     // Qt's help option would offer --help-all, with Qt's own options (its QML debugger's,
     // in English): the builder has none a user needs, so both print the builder's help.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")},
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Prikazuje pomoc za opcije komandne linije."));
     parser.addOption(helpOption);
     QCommandLineOption helpAllOption(QStringLiteral("help-all"));
