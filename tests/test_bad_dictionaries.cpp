@@ -123,6 +123,17 @@ Fixture truncated(qint64 (*keep)(qint64 size))
     };
 }
 
+// A written dictionary with bytes overwritten at offset, its size as it was.
+Fixture damagedAt(qint64 offset, const QByteArray &bytes)
+{
+    return [offset, bytes](const QString &file) {
+        writtenDictionary(file);
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::ReadWrite) && damaged.seek(offset));
+        QCOMPARE(damaged.write(bytes), bytes.size());
+    };
+}
+
 void writeBytes(const QString &file, const QByteArray &bytes)
 {
     QFile out(file);
@@ -295,6 +306,8 @@ private slots:
     void startUp_data();
     void startUp();
     void cleanup() { endStayingPrograms(); }
+    void readOnlyFolder_data();
+    void readOnlyFolder();
 
 private:
     QTemporaryDir dataFolders_;
@@ -308,6 +321,9 @@ void TestBadDictionaries::startUp_data()
     QTest::addColumn<Lock>("lock");
 
     const QString notADictionary = QStringLiteral("nije recnik");
+    const QString notADatabase = QStringLiteral("datoteka nije recnik (nije ni SQLite baza).");
+    const QString cutShort = QStringLiteral("datoteka je skracena");
+    const QString damaged = QStringLiteral("datoteka je ostecena");
     const QString noWord = QStringLiteral("nema nijednu rec");
 
     // Files that are no database, or no longer a whole one.
@@ -316,17 +332,26 @@ void TestBadDictionaries::startUp_data()
                                     << notADictionary << Lock::none;
     QTest::newRow("text file") << Fixture([](const QString &file) {
         writeBytes(file, QByteArray("Ovo je obican tekst, a ne recnik.\n").repeated(200));
-    }) << Outcome::refused << notADictionary << Lock::none;
+    }) << Outcome::refused << notADatabase << Lock::none;
+    QTest::newRow("text file beginning as a database") << Fixture([](const QString &file) {
+        writeBytes(file, QByteArray("SQLite format 2\n") + QByteArray(8192, 'x'));
+    }) << Outcome::refused << notADatabase << Lock::none;
+    // Cut short, at a page boundary or not: the header says how many pages there were.
     QTest::newRow("truncated inside the header") << truncated([](qint64) { return qint64(60); }) << Outcome::refused
-                                                 << notADictionary << Lock::none;
+                                                 << cutShort << Lock::none;
     QTest::newRow("truncated to its first page") << truncated([](qint64) { return qint64(4096); }) << Outcome::refused
-                                                 << notADictionary << Lock::none;
+                                                 << cutShort << Lock::none;
     QTest::newRow("truncated to half") << truncated([](qint64 size) { return size / 2; }) << Outcome::refused
-                                       << notADictionary << Lock::none;
+                                       << cutShort << Lock::none;
     QTest::newRow("truncated by one page") << truncated([](qint64 size) { return size - 4096; }) << Outcome::refused
-                                           << notADictionary << Lock::none;
+                                           << cutShort << Lock::none;
     QTest::newRow("truncated by one byte") << truncated([](qint64 size) { return size - 1; }) << Outcome::refused
-                                           << QStringLiteral("skracena") << Lock::none;
+                                           << cutShort << Lock::none;
+    // Whole, but damaged: a page of the schema or the header's page size overwritten.
+    QTest::newRow("schema page overwritten") << damagedAt(100, QByteArray(3996, '\xa5')) << Outcome::refused << damaged
+                                             << Lock::none;
+    QTest::newRow("page size no power of two") << damagedAt(16, QByteArray("\x0f\xa0", 2)) << Outcome::refused << damaged
+                                               << Lock::none;
 
     // Databases of another shape.
     QTest::newRow("no table 8") << sqlFile(plainTables({8})) << Outcome::refused << QStringLiteral("nema tabele 8")
@@ -400,6 +425,7 @@ void TestBadDictionaries::startUp_data()
     // The column that says which words are drawn: an integer, non-zero for a word to draw.
     // Tables 2 to 7 are never drawn from, whatever theirs holds.
     const QString notInteger = QStringLiteral("kolona Izvlaci u tabeli %1 nije celobrojna");
+    const QString valueNotInteger = QStringLiteral("u tabeli %1 rec \"%2\" u koloni Izvlaci nema ceo broj");
     QTest::newRow("Izvlaci marking one word of each table")
         << sqlFile(markedTables(QStringLiteral("INTEGER NOT NULL"), [](int, int which) { return QString::number(which); }))
         << Outcome::plays << QString() << Lock::none;
@@ -414,19 +440,29 @@ void TestBadDictionaries::startUp_data()
         << notInteger.arg(8) << Lock::none;
     QTest::newRow("Izvlaci holding text in table 9")
         << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int) { return n == 9 ? QStringLiteral("'da'") : QStringLiteral("1"); }))
-        << Outcome::refused << notInteger.arg(9) << Lock::none;
+        << Outcome::refused << valueNotInteger.arg(9).arg(wordOf(9, 0)) << Lock::none;
     QTest::newRow("Izvlaci holding a fraction in table 10")
         << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int) { return n == 10 ? QStringLiteral("0.5") : QStringLiteral("1"); }))
-        << Outcome::refused << notInteger.arg(10) << Lock::none;
+        << Outcome::refused << valueNotInteger.arg(10).arg(wordOf(10, 0)) << Lock::none;
     QTest::newRow("Izvlaci holding NULL in table 12")
         << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int which) { return n == 12 && which == 1 ? QStringLiteral("NULL") : QStringLiteral("1"); }))
-        << Outcome::refused << notInteger.arg(12) << Lock::none;
+        << Outcome::refused << valueNotInteger.arg(12).arg(wordOf(12, 1)) << Lock::none;
+    QTest::newRow("Izvlaci holding NULL in a row without a word")
+        << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int, int) { return QStringLiteral("1"); })
+                   << QStringLiteral("INSERT INTO \"11\" VALUES (NULL, NULL)"))
+        << Outcome::refused << QStringLiteral("u tabeli 11 jedan red bez reci u koloni Izvlaci nema ceo broj") << Lock::none;
     QTest::newRow("Izvlaci marking no word of table 11")
         << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int n, int) { return n == 11 ? QStringLiteral("0") : QStringLiteral("1"); }))
-        << Outcome::refused << QStringLiteral("tabela 11 nema nijednu rec") << Lock::none;
+        << Outcome::refused << QStringLiteral("tabela 11 ima reci, ali kolona Izvlaci nijednu ne oznacava") << Lock::none;
     QTest::newRow("Izvlaci marking no word at all")
         << sqlFile(markedTables(QStringLiteral("INTEGER"), [](int, int) { return QStringLiteral("0"); }))
-        << Outcome::refused << QStringLiteral("tabela 8 nema nijednu rec") << Lock::none;
+        << Outcome::refused << QStringLiteral("tabela 8 ima reci, ali kolona Izvlaci nijednu ne oznacava") << Lock::none;
+    // Rows no game can use, whatever they are marked, are no words of the table.
+    QTest::newRow("Izvlaci marking only rows no game can use in table 10")
+        << sqlFile(plainTables({10}) << QStringLiteral("CREATE TABLE \"10\" (Reci TEXT, Izvlaci INTEGER)")
+                                     << QStringLiteral("INSERT INTO \"10\" VALUES ('KODREV1NAS', 1), ('KODREVINA', 0),"
+                                                       " ('KODREV NAS', 0)"))
+        << Outcome::refused << QStringLiteral("tabela 10 nema nijednu rec") << Lock::none;
 
     // A schema SQLite reads, with a table it cannot: the module of a virtual table (here an
     // FTS5 one whose module is renamed) is not in this program's SQLite.
@@ -595,6 +631,95 @@ void TestBadDictionaries::startUp()
             QCOMPARE(snapshot(root.path()), before);
         }
     }
+    QCOMPARE(snapshot(root.path()), before);
+}
+
+// A good file in a folder the player may not write, whatever its journal mode: nothing can
+// be made beside it, neither a journal nor a WAL's index.
+void TestBadDictionaries::readOnlyFolder_data()
+{
+    QTest::addColumn<Fixture>("make");
+    QTest::addColumn<QString>("reason"); // empty: it plays
+    const auto inWal = [](const QString &file) {
+        writtenDictionary(file);
+        runSql(file, {QStringLiteral("PRAGMA journal_mode = WAL")});
+    };
+    const QStringList changeInWal = {QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+                                     QStringLiteral("UPDATE \"8\" SET Reci = upper(Reci)")};
+    QTest::newRow("rollback journal") << Fixture(writtenDictionary) << QString();
+    QTest::newRow("WAL mode, nothing beside it") << Fixture(inWal) << QString();
+    QTest::newRow("WAL mode, an empty WAL beside it") << Fixture([inWal](const QString &file) {
+        inWal(file);
+        writeBytes(file + QStringLiteral("-wal"), {});
+    }) << QString();
+    // Committed changes in a WAL without its index: only a program that may write the
+    // folder can make the index and read them.
+    QTest::newRow("WAL mode, changes left in the WAL, no index")
+        << Fixture([make = anotherProgram(writtenDictionary, changeInWal, Then::dies)](const QString &file) {
+               make(file);
+               QVERIFY(QFile::remove(file + QStringLiteral("-shm")));
+           })
+        << QStringLiteral("treba oporaviti");
+    QTest::newRow("WAL mode, changes and index left by a program that died")
+        << anotherProgram(writtenDictionary, changeInWal, Then::dies) << QString();
+}
+
+void TestBadDictionaries::readOnlyFolder()
+{
+    QFETCH(Fixture, make);
+    QFETCH(QString, reason);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("kodrevina.mdb"));
+    make(file);
+    if (QTest::currentTestFailed())
+        return;
+    const QFile::Permissions read = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions enter = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    PermissionsGuard permissions;
+    permissions.set(root.path(), read | enter | QFile::WriteOwner);
+    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(file + side))
+            permissions.set(file + side, read);
+    }
+    permissions.set(file, read);
+    permissions.set(folder, read | enter);
+    const QMap<QString, QByteArray> before = snapshot(root.path());
+
+    // Opened in a process of its own, as a user the folder's permissions bind even when the
+    // test runs as root; it hands back the player's message, empty when it played.
+    int answer[2];
+    QVERIFY(::pipe(answer) == 0);
+    const pid_t pid = ::fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        ::close(answer[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        QString problem;
+        const auto dictionary = testing::openFile(file, &problem);
+        if (dictionary && (dictionary->count(8) == 0 || !dictionary->contains(kodrevina::upperCased(dictionary->wordAt(8, 0)))))
+            problem = QStringLiteral("played without its words");
+        const QByteArray told = problem.toUtf8();
+        [[maybe_unused]] const ssize_t written = ::write(answer[1], told.constData(), std::size_t(told.size()));
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    QByteArray told;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, got);
+    ::close(answer[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "the reading process failed");
+    const QString problem = QString::fromUtf8(told);
+    if (reason.isEmpty())
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    else
+        QVERIFY2(problem.contains(file) && problem.contains(reason), qPrintable(problem));
     QCOMPARE(snapshot(root.path()), before);
 }
 

@@ -26,6 +26,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -180,6 +181,8 @@ private slots:
     void folds();
     void usage_data();
     void usage();
+    void outputFull_data();
+    void outputFull();
     void refusedInput_data();
     void refusedInput();
     void unwritableOutput_data();
@@ -470,9 +473,11 @@ void TestBuilder::usage_data()
                             << QStringLiteral("^") + usage
                                    + QStringLiteral("(.|\\n)*Izlazni status(.|\\n)*--force (.|\\n)*--draw <SPISAK-ZA-IZVLACENJE> ")
                             << QString();
-    // With Qt's own options, as the help says.
+    // The builder has no use for Qt's own options (its QML debugger's, in English): the same
+    // help, and nothing of Qt's.
     QTest::newRow("--help-all") << QStringList{"--help-all", "words.txt"} << 0
-                                << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (.|\\n)*--qmljsdebugger") << QString();
+                                << QStringLiteral("^") + usage + QStringLiteral("(.|\\n)*--force (?!(.|\\n)*(qmljsdebugger|help-all))")
+                                << QString();
     QTest::newRow("--version") << QStringList{"--version"} << 0
                                << QStringLiteral("^kodrevina-builder %1\\n$").arg(QRegularExpression::escape(QStringLiteral(KODREVINA_VERSION)))
                                << QString();
@@ -499,6 +504,32 @@ void TestBuilder::usage()
             QVERIFY2(text.contains(QRegularExpression(pattern)), qPrintable(text));
     }
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Whatever prints, prints all or fails: a full disk is no success.
+void TestBuilder::outputFull_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("--help-all") << QStringList{"--help-all"};
+    QTest::newRow("--version") << QStringList{"--version"};
+    QTest::newRow("--fold") << QStringList{"--fold", "-"};
+}
+
+void TestBuilder::outputFull()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = runBuilder(
+        arguments,
+        [] {
+            const int full = ::open("/dev/full", O_WRONLY);
+            if (full < 0 || ::dup2(full, STDOUT_FILENO) < 0)
+                ::_exit(126);
+        },
+        fixture);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("na standardni izlaz ne moze da se pise: na disku nema vise mesta")),
+             qPrintable(run.err));
 }
 
 void TestBuilder::refusedInput_data()
@@ -967,8 +998,8 @@ void TestBuilder::systemReasons_data()
     QTest::newRow("ENOSPC") << ENOSPC << QStringLiteral("na disku nema vise mesta");
     QTest::newRow("EROFS") << EROFS << QStringLiteral("sistem datoteka je samo za citanje");
     QTest::newRow("EISDIR") << EISDIR << QStringLiteral("to je folder");
-    // One without Serbian words keeps the system's, which name it by its number.
-    QTest::newRow("unknown") << 4095 << QStringLiteral("sistemska greska: .*4095");
+    // One without Serbian words is named by its number, never in the system's words.
+    QTest::newRow("unknown") << 4095 << QStringLiteral("sistemska greska 4095");
 }
 
 void TestBuilder::systemReasons()

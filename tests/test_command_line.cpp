@@ -2,6 +2,7 @@
 // and --dictionary on a missing, a broken and a good file.
 
 #include "dictionary_writer.h"
+#include "sql_fixture.h"
 #include "written_words.h"
 
 #include <QFile>
@@ -136,6 +137,25 @@ private slots:
         std::filesystem::copy_file(good, (deep + file).toStdString(), error);
         QVERIFY2(!error, error.message().c_str());
         longPath_ = QFile::decodeName(deep.mid(QFile::encodeName(dir_.path()).size() + 1) + file);
+
+        // Names in the file that SQLite quotes when it refuses it: a schema entry it cannot
+        // parse, and a function a generated column calls that it does not have.
+        const QString hostile = QStringLiteral("\x1b]0;PWNED\x07\x1b[31mRED");
+        QStringList tables;
+        for (int n = 2; n <= 12; ++n)
+            tables << QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT)").arg(n)
+                   << QStringLiteral("INSERT INTO \"%1\" VALUES ('%2')").arg(n).arg(QStringLiteral("prelistavati").left(n));
+        testing::runSql(dir_.filePath(QStringLiteral("schema-name.mdb")),
+                        QStringList(tables) << QStringLiteral("PRAGMA writable_schema = ON")
+                                            << QStringLiteral("INSERT INTO sqlite_master VALUES ('table', '%1', '%1', 0, "
+                                                              "'CREATE TABLE \"%1\" (')")
+                                                   .arg(hostile));
+        testing::runSql(dir_.filePath(QStringLiteral("function-name.mdb")),
+                        QStringList(tables) << QStringLiteral("PRAGMA writable_schema = ON")
+                                            << QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE \"12\" (Reci TEXT,"
+                                                              " Izvlaci INTEGER GENERATED ALWAYS AS (\"%1\"(Reci)))'"
+                                                              " WHERE name = '12'")
+                                                   .arg(hostile));
     }
 
     // Qt's own removal stops at the folder whose name is no UTF-8 and at the longest path.
@@ -267,6 +287,27 @@ private slots:
         QTest::newRow("--dictionary, terminal escapes in the path")
             << QStringList{"--dictionary", "@mis\x1b[2Jsing.mdb", "--best", "PRELISTAVATI"} << false << 1 << ""
             << "mis\\x1b[2Jsing.mdb\" nije pronadjen.";
+        // What SQLite quotes of the file is shown escaped, marked as SQLite's, on the
+        // terminal and in the window's log line.
+        const QString hostileShown = QStringLiteral("\\x1b]0;PWNED\\x07\\x1b[31mRED");
+        QTest::newRow("--best, a schema entry named with terminal escapes")
+            << QStringList{"--dictionary", "@schema-name.mdb", "--best", "PRELISTAVATI"} << false << 1 << ""
+            << "(SQLite: malformed database schema (" + hostileShown;
+        QTest::newRow("--best, a generated column calling a function named with terminal escapes")
+            << QStringList{"--dictionary", "@function-name.mdb", "--best", "PRELISTAVATI"} << false << 1 << ""
+            << "(SQLite: unknown function: " + hostileShown;
+        QTest::newRow("--dictionary, a schema entry named with terminal escapes")
+            << QStringList{"--dictionary", "@schema-name.mdb"} << true << keepsRunning << ""
+            << "kodrevina.window: " + QStringLiteral("baza je ostecena (SQLite: malformed database schema (") + hostileShown;
+        // -visual crashes Qt's X11 platform on an id the display lacks: not one of the
+        // program's options, refused before any platform starts.
+        QTest::newRow("-visual") << QStringList{"-visual", "0x1234", "--dictionary", "@good.mdb"} << true << 2 << ""
+                                 << "Nepoznata opcija 'visual'.\n\nUpotreba:";
+        // Whatever prints, prints all or fails.
+        for (const char *option : {"--help", "--help-all", "--version"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, the output full").arg(QLatin1String(option))))
+                << QStringList{QLatin1String(option), ">/dev/full"} << false << 1 << ""
+                << "Tekst nije ispisan: izlaz ne prima vise (na disku nema vise mesta).";
         QTest::newRow("--best, the output full")
             << QStringList{"--dictionary", "@good.mdb", "--best", "PRELISTAVATI", ">/dev/full"} << false << 1 << ""
             << "Reci nisu ispisane";
@@ -328,7 +369,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("said"); // a text Qt gives, in Serbian
         QTest::newRow("--help") << QStringList{"--help"} << "Prikazuje pomoc za opcije komandne linije.";
-        QTest::newRow("--help-all") << QStringList{"--help-all"} << "Oznaka X11 vizuala koji se koristi.";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << "Ime primerka prema ICCCM 4.1.2.5.";
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << "Nepoznata opcija 'bogus'.";
         QTest::newRow("two unknown options") << QStringList{"--bogus", "-x"} << "Nepoznate opcije: bogus, x.";
         QTest::newRow("a value missing") << QStringList{"--dictionary"} << "Nedostaje vrednost posle '--dictionary'.";

@@ -342,8 +342,8 @@ void DictionaryTest::damagedTableIsRefused()
         QFAIL("the damaged table was read");
     } catch (const kodrevina::DictionaryError &error) {
         const QString message = testing::messageOf(error);
-        QCOMPARE(error.reason(), kodrevina::DictionaryError::Reason::tableUnreadable);
-        QVERIFY2(message.contains(file) && message.contains(QStringLiteral("tabela 8 ne moze da se procita")),
+        QCOMPARE(error.reason(), kodrevina::DictionaryError::Reason::damaged);
+        QVERIFY2(message.contains(file) && message.contains(QStringLiteral("ostecena: tabela 8 ne moze da se procita")),
                  qPrintable(message));
         QVERIFY2(!error.detail().empty() && !message.contains(QString::fromStdString(error.detail())), qPrintable(message));
     }

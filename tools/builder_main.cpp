@@ -202,7 +202,14 @@ int main(int argc, char *argv[])
         "\n"
         "Izlazni status: 0 upisano, 1 odbijeno ili neuspelo (stara datoteka ostaje kakva je\n"
         "bila), 2 pogresna komandna linija."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    // Qt's help option would offer --help-all, with Qt's own options (its QML debugger's,
+    // in English): the builder has none a user needs, so both print the builder's help.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Prikazuje pomoc za opcije komandne linije."));
+    parser.addOption(helpOption);
+    QCommandLineOption helpAllOption(QStringLiteral("help-all"));
+    helpAllOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(helpAllOption);
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("Zamenjuje RECNIK i kad je to datoteka koja nije recnik."));
@@ -231,19 +238,20 @@ int main(int argc, char *argv[])
     };
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        out << parser.helpText();
-        return 0;
-    }
-    if (parser.isSet(QStringLiteral("help-all"))) {
-        // Qt's parser prints the help with Qt's own options and ends the program with 0.
-        parser.process(QCoreApplication::arguments());
-        return 0;
-    }
-    if (parser.isSet(versionOption)) {
-        out << program << ' ' << QCoreApplication::applicationVersion() << '\n';
-        return 0;
-    }
+    // A text not all written (a full disk, a closed pipe) is a failure.
+    const auto printed = [&](const QString &text) {
+        const QByteArray bytes = text.toLocal8Bit();
+        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) == std::size_t(bytes.size())
+            && std::fflush(stdout) == 0)
+            return 0;
+        const int error = errno;
+        err << program << ": na standardni izlaz ne moze da se pise: " << kodrevina::systemReason(error) << '\n';
+        return 1;
+    };
+    if (parser.isSet(helpOption) || parser.isSet(helpAllOption))
+        return printed(parser.helpText());
+    if (parser.isSet(versionOption))
+        return printed(program + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(foldOption)) {
         if (arguments.size() != 1 || parser.isSet(forceOption) || parser.isSet(drawOption))

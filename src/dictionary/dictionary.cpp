@@ -5,11 +5,16 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -42,6 +47,43 @@ void checkRegularFile(const std::string &path)
         throw DictionaryError(Reason::notRegular, path);
 }
 
+// What is wrong with a file SQLite finds damaged or no database, from its header as the
+// file format lays it out: no SQLite header, shorter than the header says (or than one
+// whole page), or otherwise damaged.
+Reason damageOf(const std::string &path)
+{
+    unsigned char header[100] = {};
+    ssize_t got = -1;
+    struct stat info {};
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+        got = ::pread(fd, header, sizeof header, 0);
+        if (::fstat(fd, &info) != 0)
+            got = -1;
+        ::close(fd);
+    }
+    static constexpr char magic[] = "SQLite format 3";
+    if (got < 16 || std::memcmp(header, magic, sizeof magic) != 0)
+        return Reason::notDatabase;
+    if (got < static_cast<ssize_t>(sizeof header))
+        return Reason::truncated;
+    const auto number = [&header](int at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | header[at + i];
+        return value;
+    };
+    const std::uint32_t pageSize = number(16, 2) == 1 ? 65536u : number(16, 2);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return Reason::damaged;
+    // The size in pages is the header's own only while its change counter matches the
+    // number it is valid for.
+    const std::uint32_t pages = number(28, 4);
+    const bool sizeValid = pages != 0 && number(24, 4) == number(92, 4);
+    if (info.st_size % pageSize != 0 || (sizeValid && info.st_size < static_cast<off_t>(pages) * pageSize))
+        return Reason::truncated;
+    return Reason::damaged;
+}
+
 // The reason for what SQLite said, about the file or, with a table, about reading it.
 DictionaryError failure(const sqlite::Error &error, const std::string &path, int table = 0)
 {
@@ -59,6 +101,10 @@ DictionaryError failure(const sqlite::Error &error, const std::string &path, int
         break;
     case Cause::other:
         break;
+    }
+    if (error.damaged()) {
+        const Reason reason = damageOf(path);
+        return DictionaryError(reason, path, reason == Reason::damaged ? table : 0, error.what());
     }
     return DictionaryError(table == 0 ? Reason::notDictionary : Reason::tableUnreadable, path, table, error.what());
 }
@@ -128,7 +174,8 @@ std::array<TableShape, schema::lastLength + 1> checkSchema(sqlite::Connection &d
     return shape;
 }
 
-dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &path, int length, bool marked)
+// The table's words; unmarked: set when it holds a word the draw column marks not to draw.
+dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &path, int length, bool marked, bool *unmarked)
 {
     dictionary::LengthWords::Builder builder(length);
     const std::string columns = marked ? std::string("Reci, ") + schema::drawColumn : std::string("Reci");
@@ -136,11 +183,80 @@ dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &pat
     while (rows.step()) {
         const sqlite::Type type = rows.type(0);
         if (marked && rows.type(1) != sqlite::Type::integer)
-            throw DictionaryError(Reason::drawColumnNotInteger, path, length);
-        if (type != sqlite::Type::null)
-            builder.add(rows.text(0), type == sqlite::Type::text, !marked || rows.integer(1) != 0);
+            throw DictionaryError(Reason::drawValueNotInteger, path, length)
+                .withOther(std::string(rows.text(0).substr(0, 2 * schema::lastLength)));
+        if (type == sqlite::Type::null)
+            continue;
+        const bool drawn = !marked || rows.integer(1) != 0;
+        if (!drawn && type == sqlite::Type::text && rows.text(0).size() == static_cast<std::size_t>(length)
+            && schema::isDrawableText(rows.text(0)))
+            *unmarked = true;
+        builder.add(rows.text(0), type == sqlite::Type::text, drawn);
     }
     return std::move(builder).finish();
+}
+
+// A file named as a URI that SQLite reads as one that never changes: no lock, no WAL index.
+std::string immutableUri(const std::string &path)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char ch : path) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (std::isalnum(byte) || ch == '/' || ch == '.' || ch == '-' || ch == '_')
+            uri += ch;
+        else
+            uri += {'%', hex[byte >> 4], hex[byte & 15]};
+    }
+    return uri + "?immutable=1";
+}
+
+Tables readTables(sqlite::Connection &db, const std::string &path, const std::atomic<bool> &stopping, int &reading)
+{
+    Tables tables;
+    std::array<bool, schema::lastLength + 1> unmarked{};
+    db.stopWhen(stopping);
+    // One snapshot of the file: what another program commits meanwhile is not mixed in.
+    db.exec("BEGIN");
+    const auto shape = checkSchema(db, path);
+    // SQLite reads a last page cut short as if the rest were zeros.
+    const std::int64_t size = db.fileSize();
+    if (sqlite::Statement page = db.prepare("PRAGMA page_size"); page.step() && page.integer(0) > 0 && size > 0
+                                                                  && size % page.integer(0) != 0)
+        throw DictionaryError(Reason::truncated, path);
+    for (reading = schema::firstLength; reading <= schema::lastLength; ++reading) {
+        const auto n = static_cast<std::size_t>(reading);
+        if (shape[n].present)
+            tables[n] = readTable(db, path, reading, shape[n].marked, &unmarked[n]);
+    }
+    reading = 0;
+    db.exec("COMMIT");
+    for (int n = schema::firstDrawLength; n <= schema::lastLength; ++n) {
+        if (tables[static_cast<std::size_t>(n)].count() == 0)
+            throw DictionaryError(unmarked[static_cast<std::size_t>(n)] ? Reason::noDrawableWord : Reason::noWord, path, n);
+    }
+    return tables;
+}
+
+// What a reader that may not write the file's folder makes of a file in WAL mode, which
+// SQLite refused: SQLite cannot make the WAL's index beside it. With no WAL, or an empty
+// one, every committed change is in the file itself: SQLite reads it then as a file that
+// does not change (immutable), which holds as long as no writer comes, and none can but
+// one the folder lets in. Returns whether to read it so; throws the reason for a WAL that
+// holds changes the file lacks.
+bool readAsImmutable(const sqlite::Error &error, const std::string &path)
+{
+    struct stat info {};
+    const bool noWal = ::lstat((path + "-wal").c_str(), &info) != 0 && errno == ENOENT;
+    if (error.folderReadOnly())
+        return noWal;
+    const std::string folder = std::filesystem::path(path).parent_path().native();
+    if (error.cause() != sqlite::Error::Cause::cannotOpen || noWal || !S_ISREG(info.st_mode)
+        || ::access((path + "-shm").c_str(), F_OK) == 0 || ::access(folder.c_str(), W_OK) == 0)
+        return false;
+    if (info.st_size == 0)
+        return true;
+    throw DictionaryError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-wal").withSqliteCode(error.code());
 }
 
 Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
@@ -149,30 +265,20 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
     Tables tables;
     int reading = 0; // the table being read, once the schema is
     try {
-        sqlite::Connection db = sqlite::Connection::openReadOnly(path);
-        db.stopWhen(stopping);
-        // One snapshot of the file: what another program commits meanwhile is not mixed in.
-        db.exec("BEGIN");
-        const auto shape = checkSchema(db, path);
-        // SQLite reads a last page cut short as if the rest were zeros.
-        const std::int64_t size = db.fileSize();
-        if (sqlite::Statement page = db.prepare("PRAGMA page_size"); page.step() && page.integer(0) > 0 && size > 0
-                                                                      && size % page.integer(0) != 0)
-            throw DictionaryError(Reason::truncated, path);
-        for (reading = schema::firstLength; reading <= schema::lastLength; ++reading) {
-            if (const TableShape table = shape[static_cast<std::size_t>(reading)]; table.present)
-                tables[static_cast<std::size_t>(reading)] = readTable(db, path, reading, table.marked);
+        try {
+            sqlite::Connection db = sqlite::Connection::openReadOnly(path);
+            tables = readTables(db, path, stopping, reading);
+        } catch (const sqlite::Error &error) {
+            if (!readAsImmutable(error, path))
+                throw;
+            reading = 0;
+            sqlite::Connection db = sqlite::Connection::openReadOnlyUri(immutableUri(path));
+            tables = readTables(db, path, stopping, reading);
         }
-        reading = 0;
-        db.exec("COMMIT");
     } catch (const sqlite::Error &error) {
-        throw failure(error, path, reading).withSystemError(error.systemError());
+        throw failure(error, path, reading).withSystemError(error.systemError()).withSqliteCode(error.code());
     } catch (const std::bad_alloc &) {
         throw DictionaryError(reading == 0 ? Reason::unreadable : Reason::tableUnreadable, path, reading).withSystemError(ENOMEM);
-    }
-    for (int n = schema::firstDrawLength; n <= schema::lastLength; ++n) {
-        if (tables[static_cast<std::size_t>(n)].count() == 0)
-            throw DictionaryError(Reason::noWord, path, n);
     }
 #if defined(__GLIBC__)
     // SQLite's pages are gone; what they held goes back to the system.

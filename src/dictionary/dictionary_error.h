@@ -27,14 +27,18 @@ public:
         notRegular,      // a pipe, a device or a socket in the file's place
         busy,            // another program is changing the file
         leftHalfChanged, // a program stopped while changing it and left other (a journal or a WAL)
-        notDictionary,   // not an SQLite database, or a damaged one
-        truncated,       // cut inside its last page
+        notDatabase,     // not an SQLite database
+        notDictionary,   // an SQLite database without the game's tables
+        truncated,       // shorter than its header says, or cut inside its last page
+        damaged,         // an SQLite database SQLite finds damaged (in table, when not 0)
         noTable,         // table is missing
         notRealTable,    // table is a view, not a stored table
         virtualTable,    // table is a virtual table, not a stored table
         noReciColumn,    // table has no column Reci
-        noWord,          // table holds no word a game can draw
-        drawColumnNotInteger, // table's column Izvlaci is declared or holds other than an integer
+        noWord,          // table holds no word a game can use
+        noDrawableWord,  // table holds words, but its column Izvlaci marks none to draw
+        drawColumnNotInteger, // table's column Izvlaci is declared other than an integer
+        drawValueNotInteger,  // a row's Izvlaci in table is NULL, a fraction, text or a blob (other: the word)
         tableUnreadable, // table cannot be read to its end
         noSuchWord,      // no word index of length table (a caller's mistake)
     };
@@ -53,6 +57,13 @@ public:
     int table() const { return table_; }
     // What the database said, untranslated; empty when it said nothing.
     const std::string &detail() const { return detail_; }
+    // SQLite's extended result code behind detail; 0 when none.
+    int sqliteCode() const { return sqliteCode_; }
+    DictionaryError &withSqliteCode(int code)
+    {
+        sqliteCode_ = code;
+        return *this;
+    }
     // The system's error number (errno) behind the reason; 0 when none.
     int systemError() const { return systemError_; }
     DictionaryError &withSystemError(int error)
@@ -60,7 +71,8 @@ public:
         systemError_ = error;
         return *this;
     }
-    // leftHalfChanged: the file left beside the dictionary; noSuchWord: the index asked for.
+    // leftHalfChanged: the file left beside the dictionary; noSuchWord: the index asked for;
+    // drawValueNotInteger: the word of the row (bytes as stored).
     const std::string &other() const { return other_; }
     DictionaryError &withOther(std::string other)
     {
@@ -81,6 +93,7 @@ private:
     int table_ = 0;
     std::string detail_;
     int systemError_ = 0;
+    int sqliteCode_ = 0;
     std::string other_;
     std::vector<std::string> places_;
 };
@@ -112,6 +125,7 @@ struct WriteError {
     QString path;    // the file or, for folderUnwritable, its folder: absolute, native separators
     int systemError; // errno, or 0 when SQLite said why (detail)
     std::string detail;
+    int sqliteCode = 0; // SQLite's extended result code behind detail, 0 when none
     int table;
     QString word;
 };

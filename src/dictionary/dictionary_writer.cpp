@@ -163,6 +163,7 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
         fillDatabase(db, tables, drawable);
     } catch (const sqlite::Error &failure) {
         error = WriteError{Reason::notWritten, shownTarget, failure.systemError(), failure.what()};
+        error->sqliteCode = failure.code();
     } catch (const std::bad_alloc &) {
         error = WriteError{Reason::notWritten, shownTarget, ENOMEM};
     }
@@ -235,7 +236,9 @@ std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)
     } catch (const sqlite::Error &error) {
         if (error.cause() == sqlite::Error::Cause::other)
             return WriteError{Reason::notSqlite, path};
-        return WriteError{Reason::unreadableDatabase, path, error.systemError(), error.what()};
+        WriteError unreadable{Reason::unreadableDatabase, path, error.systemError(), error.what()};
+        unreadable.sqliteCode = error.code();
+        return unreadable;
     }
     return WriteError{Reason::noGameTable, path};
 }

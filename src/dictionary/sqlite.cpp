@@ -64,6 +64,10 @@ Error::Cause Error::cause() const
     }
 }
 
+bool Error::damaged() const { return (code_ & 0xff) == SQLITE_CORRUPT || (code_ & 0xff) == SQLITE_NOTADB; }
+
+bool Error::folderReadOnly() const { return code_ == SQLITE_READONLY_DIRECTORY; }
+
 Statement::Statement(Statement &&other) noexcept
     : db_(other.db_), statement_(std::exchange(other.statement_, nullptr))
 {
@@ -139,6 +143,8 @@ Connection Connection::opened(const std::string &name, int flags)
 Connection Connection::create(const std::string &path) { return opened(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
 
 Connection Connection::openReadOnly(const std::string &path) { return opened(path, SQLITE_OPEN_READONLY); }
+
+Connection Connection::openReadOnlyUri(const std::string &uri) { return opened(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI); }
 
 std::size_t Connection::longestPath()
 {

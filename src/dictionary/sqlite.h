@@ -33,6 +33,11 @@ public:
     // SQLite's extended result code (SQLITE_CORRUPT, SQLITE_INTERRUPT, ...).
     int code() const { return code_; }
     Cause cause() const;
+    // Whether SQLite found the file damaged or no database at all (SQLITE_CORRUPT, _NOTADB).
+    bool damaged() const;
+    // Whether a reader could not make the WAL index beside a file in WAL mode, its folder
+    // not writable (SQLITE_READONLY_DIRECTORY).
+    bool folderReadOnly() const;
     // Of a file that could not be opened, read or written: the system's errno; else 0.
     int systemError() const { return systemError_; }
 
@@ -77,6 +82,8 @@ public:
     static Connection create(const std::string &path);
     // A database file by name, only read; nothing is made beside it.
     static Connection openReadOnly(const std::string &path);
+    // The same of a file named by an SQLite URI ("file:...?immutable=1").
+    static Connection openReadOnlyUri(const std::string &uri);
     // The longest absolute path SQLite's file layer takes, in bytes.
     static std::size_t longestPath();
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace kodrevina {
 
 // The whole message for the player, naming the file: a DictionaryError's or a NoWordError's
@@ -25,8 +27,12 @@ QString writeMessage(const WriteError &error);
 QString writeReason(const WriteError &error);
 
 // What a system error number (errno) means, in Serbian whatever the locale; one it has no
-// words for is the system's own text after a Serbian lead.
+// words for is named by its number and its symbol (EPROTO), never in the system's text.
 QString systemReason(int error);
+
+// What an SQLite result code (extended or primary) means, in Serbian; SQLite's own text,
+// when given, follows escaped and marked as SQLite's: "baza je ostecena (SQLite: ...)".
+QString sqliteReason(int code, const std::string &detail = {});
 
 // A name or an argument as a terminal may show it: control and other invisible characters
 // written as \x1b, \u200e or \U000e0001, so that none of them acts on the terminal.

@@ -12,6 +12,8 @@ namespace {
 // Qt's options, as QGuiApplication, QApplication and the X11 platform read them, with the
 // value they take (none for a flag): the window's application takes them out of the command
 // line. Qt's own help for them is partly in English, so --help-all describes them here.
+// Not -visual: the X11 platform crashes on an id the display lacks, so the option is
+// left to the parser to refuse as unknown, before any platform sees it.
 struct QtOption {
     const char *name;
     const char *value;
@@ -36,7 +38,6 @@ const QtOption qtOptions[] = {
     {"qmljsdebugger", "VREDNOST", "Ukljucuje debager za QML i JavaScript na zadatom portu (port:1234[,block])."},
     {"display", "EKRAN", "Ime ekrana; ima prednost nad $DISPLAY."},
     {"name", "IME", "Ime primerka prema ICCCM 4.1.2.5."},
-    {"visual", "OZNAKA", "Oznaka X11 vizuala koji se koristi."},
     {"reverse", nullptr, "Postavlja smer rasporeda zdesna nalevo, Qt::RightToLeft (za otklanjanje gresaka)."},
     {"nograb", nullptr, "Iskljucuje hvatanje misa (korisno u debageru)."},
     {"dograb", nullptr, "Uvek hvata mis (i kad radi u debageru)."},

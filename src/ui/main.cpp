@@ -7,10 +7,12 @@
 #include "window_icon.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QPromise>
 #include <QTimer>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +22,25 @@ using namespace kodrevina::commandLine;
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
+QtMessageHandler defaultHandler = nullptr;
+
+// Every log line on the terminal escaped, as every text from outside is: what Qt says on
+// its own (a style or a plugin it cannot load, a path it was given), in its English, is
+// marked as Qt's; the program's own lines keep their category.
+void logged(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg) {
+        if (defaultHandler)
+            defaultHandler(type, context, text);
+        std::abort();
+    }
+    const QLatin1String category(context.category ? context.category : "");
+    const QString lead = category.startsWith(QLatin1String("kodrevina")) ? category + QLatin1String(": ") : QStringLiteral("Qt: ");
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = kodrevina::escaped(line.replace(QLatin1Char('\t'), QLatin1String("    ")));
+    std::fprintf(stderr, "%s\n", qPrintable(lead + lines.join(QLatin1Char('\n'))));
+}
 
 // Qt ends the program (qFatal) when the window system it is told of does not answer: the
 // player is told so in Serbian instead, and the program ends as on any failure to start.
@@ -59,10 +80,24 @@ std::unique_ptr<QCoreApplication> createApplication(int &argc, char *argv[])
     return app;
 }
 
+// Prints text on standard output; a text not all written (a full disk, a closed pipe) is
+// the program's failure.
+int printed(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) == static_cast<std::size_t>(bytes.size())
+        && std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "Tekst nije ispisan: izlaz ne prima vise (%s).\n", qPrintable(kodrevina::systemReason(error)));
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    defaultHandler = qInstallMessageHandler(logged);
     QCoreApplication::setApplicationName(QStringLiteral("kodrevina"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KODREVINA_VERSION));
     // The application takes Qt's options out of argc and argv: what is left is the program's.
@@ -81,15 +116,15 @@ int main(int argc, char *argv[])
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(kodrevina::escaped(parser.errorText()));
     if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(0);
+        return printed(parser.helpText());
     if (parser.isSet(QStringLiteral("help-all"))) {
         QCommandLineParser withQt;
         describe(withQt, options, true);
-        std::fputs(qPrintable(withQt.helpText()), stdout);
-        return 0;
+        return printed(withQt.helpText());
     }
     if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+        return printed(QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                       + QLatin1Char('\n'));
     if (const QString mistake = mistakeInOptions(parser, options); !mistake.isEmpty())
         return usageError(mistake);
     const QByteArray chosenDictionary =
