@@ -160,7 +160,7 @@ void Game::verdict()
     if (length >= 2) {
         // Full stops make texts of 13 to 15 characters, longer than any word: no lookup.
         if (length <= slotCount && words_.contains(answer_)) {
-            points_ = pointsFor(answer_.size());
+            points_ = pointsFor(answer_.size(), chargedSeconds_);
             acceptedWord_ = answer_;
             setInfo(Message::accepted);
         } else {

@@ -117,14 +117,9 @@ public:
     bool roundClosed() const { return closed_; }
     // Whether the answer box takes an answer and Enter: answering, or judged and not closed.
     bool takesAnswers() const { return (phase_ == Phase::answering || phase_ == Phase::judged) && !closed_; }
-    // The seconds charged to the verdict that stands (the bar as that Enter found it), 60 when
-    // the time ran out, 0 before either.
-    int chargedSeconds() const { return chargedSeconds_; }
-    // What a word of the length scores at chargedSeconds(): the player's points and each best
-    // word's come from here, so the list and the game always agree.
-    int pointsFor(std::size_t length) const { return kodrevina::pointsFor(length, chargedSeconds_); }
-    // The list after the round (selectBestWords), scored as pointsFor. Nothing until the round
-    // is closed, so they can never help a score. Throws WordSourceError.
+    // The list after the round (selectBestWords), each word scored as the verdict that stands
+    // scored the player's, at the same seconds. Nothing until the round is closed, so they can
+    // never help a score. Throws WordSourceError.
     std::optional<std::vector<BestWord>> bestWords() const;
 
 private:
@@ -148,6 +143,8 @@ private:
     std::string acceptedWord_; // the word of the verdict that stands
     int clockTicks_ = 0;
     int barTicks_ = 0;
+    // The seconds the verdict that stands was charged (the bar as that Enter found it), 60
+    // after the time-out: the player's points and every best word's are pointsFor at these.
     int chargedSeconds_ = 0;
     int points_ = 0;
     Tries tries_ = Tries::untilClosed;
