@@ -56,7 +56,8 @@ void playKeys(const Window &w, const QString &script)
 enum class Route { ctrlV, shiftInsert, setText, insert, drop, inputMethod };
 
 // How a held key's repeats come: each marked by Qt, none (read late), every other one; with
-// the press a millisecond after its release; or as presses alone, no release between.
+// the press stamped 15 ms after its release, by a busy server; or as presses alone, no
+// release between.
 enum class Repeats { marked, unmarked, someMarked, pressLate, pressesOnly };
 
 // A key held from `from` until `until` ms, repeating as X repeats it: 660 ms after the press,
@@ -70,7 +71,7 @@ QStringList held(int from, int until, Repeats repeats)
         const bool marked = repeats == Repeats::marked || (repeats == Repeats::someMarked && pair % 2 == 0);
         if (repeats != Repeats::pressesOnly)
             events << QStringLiteral("%1%2").arg(marked ? 'r' : 'R').arg(at);
-        events << QStringLiteral("%1%2").arg(marked ? 'p' : 'P').arg(at + (repeats == Repeats::pressLate ? 1 : 0));
+        events << QStringLiteral("%1%2").arg(marked ? 'p' : 'P').arg(at + (repeats == Repeats::pressLate ? 15 : 0));
     }
     events << QStringLiteral("R%1").arg(until);
     return events;
@@ -365,7 +366,7 @@ private slots:
             QTest::addRow("%s: held, read late, no repeat marked", name)
                 << int(key) << held(0, 1500, Repeats::unmarked) << 1;
             QTest::addRow("%s: held, some repeats marked", name) << int(key) << held(0, 1500, Repeats::someMarked) << 1;
-            QTest::addRow("%s: held, the server's clock ticks within a pair", name)
+            QTest::addRow("%s: held, each press stamped late by a busy server", name)
                 << int(key) << held(0, 1500, Repeats::pressLate) << 1;
             QTest::addRow("%s: held, repeated by presses alone", name)
                 << int(key) << held(0, 1500, Repeats::pressesOnly) << 1;

@@ -7,16 +7,17 @@
 class QKeyEvent;
 
 // Tells the strokes of a key from the repeats of a held one, so that a held key acts once.
-// X repeats a held key as a release and a press stamped with the same time; Qt marks the
-// pair as a repeat only when it has read both by the time it handles the release, which a
-// busy program has not. So, Qt's mark aside, a press repeats the held key when the key was
-// never let go (a repeat without releases) or when it comes within repeatGap of the key's
-// release by the server's clock, however late it is read: even a quick second tap leaves a
-// key up for tens of milliseconds.
+// X repeats a held key as a release and a press, stamped one after the other: the same
+// millisecond on an idle server, a few apart on a busy one. Qt marks the pair as a repeat
+// only when it has read the press by the time it handles the release, which a busy program
+// has not. So, Qt's mark aside, a press repeats the held key when the key was never let go
+// (a repeat without releases) or when it comes within repeatGap of the key's release by the
+// server's clock, however late it is read. A finger's quickest second tap leaves the key up
+// for twice that and more; a script that taps keys must leave them up as long.
 class KeyStrokes {
 public:
     // Milliseconds, by the events' timestamps.
-    static constexpr quint32 repeatGap = 10;
+    static constexpr quint32 repeatGap = 20;
 
     // Whether this press begins a stroke of its key; false when it repeats a held key.
     bool press(const QKeyEvent &event);
