@@ -22,6 +22,7 @@ Q_DECLARE_METATYPE(kodrevina::Phase)
 Q_DECLARE_METATYPE(kodrevina::Message)
 Q_DECLARE_METATYPE(kodrevina::Change)
 Q_DECLARE_METATYPE(GameStep)
+Q_DECLARE_METATYPE(kodrevina::Tries)
 
 namespace QTest {
 template <>
@@ -43,6 +44,21 @@ QByteArrayList typedKeys(const QByteArray &keys)
 }
 
 const GameStep nothing = [](ScriptedGame &) {};
+
+// The list's rows as "WORD points", with " computer" and " player" for the marks.
+QStringList rowsOf(const std::vector<kodrevina::BestWord> &best)
+{
+    QStringList rows;
+    for (const kodrevina::BestWord &word : best) {
+        QString row = QStringLiteral("%1 %2").arg(QString::fromStdString(word.word)).arg(word.points);
+        if (word.computerWord)
+            row += QStringLiteral(" computer");
+        if (word.playerWord)
+            row += QStringLiteral(" player");
+        rows << row;
+    }
+    return rows;
+}
 
 // Draws NEZABORAVNIK and judges against it, but every lookup fails.
 class FailingLookup final : public kodrevina::WordSource {
@@ -66,6 +82,8 @@ private slots:
 
     void bestWordsOnlyOnceTheRoundIsOver_data();
     void bestWordsOnlyOnceTheRoundIsOver();
+    void bestWordsScoreAsTheGame_data();
+    void bestWordsScoreAsTheGame();
 
     void scoring_data();
     void scoring();
@@ -571,16 +589,63 @@ void TestPlay::bestWordsOnlyOnceTheRoundIsOver()
     QCOMPARE(best.has_value(), !words.isEmpty());
     if (!best)
         return;
-    QStringList shown;
-    for (const kodrevina::BestWord &word : *best) {
-        QString row = QStringLiteral("%1 %2").arg(QString::fromStdString(word.word)).arg(word.points);
-        if (word.computerWord)
-            row += QStringLiteral(" computer");
-        if (word.playerWord)
-            row += QStringLiteral(" player");
-        shown << row;
+    QCOMPARE(rowsOf(*best), words);
+}
+
+// Each row's points are what its word would have scored at the verdict that stands, and the
+// player's row, when there is one, shows the game's points: after a later try too, whose
+// bar the verdict before had emptied.
+void TestPlay::bestWordsScoreAsTheGame_data()
+{
+    QTest::addColumn<kodrevina::Tries>("tries");
+    // Each step a number of clock ticks, or a text typed and entered.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QStringList>("rows");
+
+    using kodrevina::Tries;
+    const QStringList atSeven = {"NEZABORAVNIK 113 computer", "ZABORAVNI 83 player", "NE 13"};
+    const QStringList atZero = {"NEZABORAVNIK 120 computer", "ZABORAVNI 90 player", "NE 20"};
+    QTest::newRow("accepted at once") << Tries::untilClosed << QStringList{"7", "ZABORAVNI"} << 83 << atSeven;
+    QTest::newRow("a later try") << Tries::untilClosed << QStringList{"7", "NE", "ZABORAVNI"} << 90 << atZero;
+    QTest::newRow("after a refusal") << Tries::untilClosed << QStringList{"7", "NEZ", "ZABORAVNI"} << 90 << atZero;
+    QTest::newRow("after Enter on one letter, the bar kept")
+        << Tries::untilClosed << QStringList{"7", "N", "ZABORAVNI"} << 83 << atSeven;
+    // The word before no longer stands: it is not the player's.
+    QTest::newRow("accepted, then a refusal") << Tries::untilClosed << QStringList{"7", "ZABORAVNI", "NEZ"} << 0
+                                              << QStringList{"NEZABORAVNIK 120 computer", "ZABORAVNI 90", "NE 20"};
+    QTest::newRow("time ran out") << Tries::untilClosed << QStringList{"60"} << 0
+                                  << QStringList{"NEZABORAVNIK 60 computer", "ZABORAVNI 30", "NE -40"};
+    QTest::newRow("one try, accepted") << Tries::one << QStringList{"7", "ZABORAVNI", "NE"} << 83 << atSeven;
+    QTest::newRow("one try, refused") << Tries::one << QStringList{"7", "NEZ", "ZABORAVNI"} << 0
+                                      << QStringList{"NEZABORAVNIK 113 computer", "ZABORAVNI 83", "NE 13"};
+}
+
+void TestPlay::bestWordsScoreAsTheGame()
+{
+    QFETCH(kodrevina::Tries, tries);
+    QFETCH(QStringList, steps);
+    QFETCH(int, points);
+    QFETCH(QStringList, rows);
+
+    ScriptedGame g;
+    testing::queueNewGame(g.random, slotCount, 0, 1);
+    g.game.newGame(g.random, tries);
+    g.revealAll();
+    for (const QString &step : steps) {
+        bool ticks = false;
+        if (const int count = step.toInt(&ticks); ticks) {
+            g.tick(count);
+            continue;
+        }
+        g.game.setAnswer(step.toStdString());
+        g.game.submitAnswer();
     }
-    QCOMPARE(shown, words);
+    QVERIFY(g.game.closeRound());
+    QCOMPARE(g.game.points(), points);
+    const auto best = g.game.bestWords();
+    QVERIFY(best);
+    QCOMPARE(rowsOf(*best), rows);
 }
 
 QTEST_APPLESS_MAIN(TestPlay)

@@ -75,7 +75,7 @@ QString shownLetters(const Game &game)
     return shown;
 }
 
-enum class Ending { accepted, rejected, acceptedThenRejected, timedOut };
+enum class Ending { judged, timedOut };
 
 } // namespace
 
@@ -275,31 +275,38 @@ private slots:
         QCOMPARE(QString::fromLatin1(kodrevina::pointsWord(points)), word);
     }
 
+    // The round is one attempt: its first verdict, or the time-out, gives the line, whatever
+    // is tried after it.
     void shareLine_data()
     {
         QTest::addColumn<RoundDate>("date");
         QTest::addColumn<Ending>("ending");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("again"); // tried after the verdict; empty: nothing
         QTest::addColumn<QString>("line");
         // The slots of 24.12.2026 read OOTATPSENNSZ; the letters allow NEPOZNATOST at most.
         const RoundDate eve{2026, 12, 24};
-        QTest::newRow("the computer's word") << eve << Ending::accepted << "NEPOZNATOST" << 7
+        QTest::newRow("the computer's word") << eve << Ending::judged << "NEPOZNATOST" << 7 << ""
                                              << "Kodrevina 24.12.2026: 11 od 11 slova, 103 poena";
-        QTest::newRow("a short word, 1 point") << eve << Ending::accepted << "ON" << 19
+        QTest::newRow("a short word, 1 point") << eve << Ending::judged << "ON" << 19 << ""
                                                << "Kodrevina 24.12.2026: 2 od 11 slova, 1 poen";
-        QTest::newRow("a short word, 2 points") << eve << Ending::accepted << "NE" << 18
+        QTest::newRow("a short word, 2 points") << eve << Ending::judged << "NE" << 18 << ""
                                                 << "Kodrevina 24.12.2026: 2 od 11 slova, 2 poena";
-        QTest::newRow("a short word, late") << eve << Ending::accepted << "ON" << 41
+        QTest::newRow("a short word, late") << eve << Ending::judged << "ON" << 41 << ""
                                             << "Kodrevina 24.12.2026: 2 od 11 slova, -21 poen";
-        QTest::newRow("no such word") << eve << Ending::rejected << "SAT" << 5
+        QTest::newRow("no such word") << eve << Ending::judged << "SAT" << 5 << ""
                                       << "Kodrevina 24.12.2026: 0 od 11 slova, 0 poena";
-        // The points the window shows at the end, and the word the list marks as the player's.
-        QTest::newRow("accepted, then no such word") << eve << Ending::acceptedThenRejected << "NE" << 3
-                                                     << "Kodrevina 24.12.2026: 2 od 11 slova, 0 poena";
-        QTest::newRow("time out") << eve << Ending::timedOut << "NEPOZNATO" << 60
+        QTest::newRow("accepted, then no such word") << eve << Ending::judged << "NE" << 3 << "NES"
+                                                     << "Kodrevina 24.12.2026: 2 od 11 slova, 17 poena";
+        QTest::newRow("accepted, then a longer word") << eve << Ending::judged << "NE" << 3 << "NEPOZNATOST"
+                                                      << "Kodrevina 24.12.2026: 2 od 11 slova, 17 poena";
+        // Enter on one letter empties no bar; the computer's word, now shown, is no answer.
+        QTest::newRow("one letter, then the computer's word") << eve << Ending::judged << "Z" << 0 << "NEPOZNATOST"
+                                                              << "Kodrevina 24.12.2026: 0 od 11 slova, 0 poena";
+        QTest::newRow("time out") << eve << Ending::timedOut << "NEPOZNATO" << 60 << ""
                                   << "Kodrevina 24.12.2026: 0 od 11 slova, 0 poena";
-        QTest::newRow("time out, nothing typed") << RoundDate{2026, 12, 25} << Ending::timedOut << "" << 60
+        QTest::newRow("time out, nothing typed") << RoundDate{2026, 12, 25} << Ending::timedOut << "" << 60 << ""
                                                  << "Kodrevina 25.12.2026: 0 od 9 slova, 0 poena";
     }
     void shareLine()
@@ -308,6 +315,7 @@ private slots:
         QFETCH(Ending, ending);
         QFETCH(QString, typed);
         QFETCH(int, seconds);
+        QFETCH(QString, again);
         QFETCH(QString, line);
         QString problem;
         const auto words = testing::openFile(path_, &problem);
@@ -320,14 +328,19 @@ private slots:
         QVERIFY(game.setAnswer(typed.toStdString()));
         for (int i = 0; i < seconds; ++i)
             game.clockTick();
-        if (ending != Ending::timedOut)
+        if (ending == Ending::judged) {
             game.submitAnswer();
-        if (ending == Ending::acceptedThenRejected) {
-            QVERIFY(game.setAnswer(typed.toStdString() + "S"));
+            // The verdict closed the round, as the best words would: nothing more is taken.
+            QVERIFY(game.roundClosed());
+            QVERIFY(!game.takesAnswers());
+            const int points = game.points();
+            if (!again.isEmpty())
+                QVERIFY(!game.setAnswer(again.toStdString()));
             game.submitAnswer();
+            QCOMPARE(game.points(), points);
         }
         QVERIFY(game.roundOver());
-        // The line stands under the best words, which close the round.
+        // The line stands under the best words.
         QVERIFY(game.closeRound());
         const auto best = game.bestWords();
         QVERIFY(best);
@@ -364,6 +377,13 @@ private slots:
         auto *input = form.findChild<QLineEdit *>(QStringLiteral("txtInput"));
         QTest::keyClicks(input, QStringLiteral("nepoznatost"));
         QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(form.game().points(), 110);
+        // One attempt: the verdict closed the box, and nothing typed after it is judged.
+        QVERIFY(!input->isEnabled());
+        for (const char letter : {'n', 'e'})
+            QTest::keyClick(form.windowHandle(), letter);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Return);
+        QCOMPARE(input->text(), QStringLiteral("NEPOZNATOST"));
         QCOMPARE(form.game().points(), 110);
 
         QTest::keyClick(form.windowHandle(), Qt::Key_F2);

@@ -8,6 +8,7 @@
 #include "sanitizers.h"
 #include "best_words_window.h"
 #include "game_window.h"
+#include "key_taps.h"
 #include "offscreen_notices.h"
 #include "game.h"
 #include "open_for_test.h"
@@ -208,9 +209,9 @@ void TestSoak::manyRoundsWithTheBestWords()
     for (int round = 0; round < rounds; ++round) {
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
         for (int slot = 0; slot <= kodrevina::slotCount; ++slot)
-            QTest::keyClick(window, Qt::Key_Space);
+            testing::tapKey(window, Qt::Key_Space);
         QCOMPARE(form.game().phase(), Phase::answering);
-        QTest::keyClick(window, Qt::Key_Return);
+        testing::tapKey(window, Qt::Key_Return);
         QTest::keyClick(window, Qt::Key_F2);
         auto *view = form.findChild<BestWordsWindow *>();
         QVERIFY(view && view->isVisible());

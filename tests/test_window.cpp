@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 #include <map>
@@ -53,6 +54,28 @@ void playKeys(const Window &w, const QString &script)
 }
 
 enum class Route { ctrlV, shiftInsert, setText, insert, drop, inputMethod };
+
+// How a held key's repeats come: each marked by Qt, none (read late), every other one; with
+// the press stamped 15 ms after its release, by a busy server; or as presses alone, no
+// release between.
+enum class Repeats { marked, unmarked, someMarked, pressLate, pressesOnly };
+
+// A key held from `from` until `until` ms, repeating as X repeats it: 660 ms after the press,
+// then every 40 ms, a release and a press of one time. "P" and "R" are a press and a release
+// at the time after them; "p" and "r" the same marked as repeats.
+QStringList held(int from, int until, Repeats repeats)
+{
+    QStringList events{QStringLiteral("P%1").arg(from)};
+    int pair = 0;
+    for (int at = from + 660; at < until; at += 40, ++pair) {
+        const bool marked = repeats == Repeats::marked || (repeats == Repeats::someMarked && pair % 2 == 0);
+        if (repeats != Repeats::pressesOnly)
+            events << QStringLiteral("%1%2").arg(marked ? 'r' : 'R').arg(at);
+        events << QStringLiteral("%1%2").arg(marked ? 'p' : 'P').arg(at + (repeats == Repeats::pressLate ? 15 : 0));
+    }
+    events << QStringLiteral("R%1").arg(until);
+    return events;
+}
 
 // The contrast of two colours as legibility guidelines measure it, 1 to 21.
 double contrast(const QColor &a, const QColor &b)
@@ -294,9 +317,10 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.find("lblStartStop"));
 
         // The press alone does nothing; the release starts.
-        w.sendKey(QEvent::KeyPress, Qt::Key_Space, false);
+        const ulong pressed = testing::keyClock() + 100;
+        testing::sendKeyAt(w.form->windowHandle(), QEvent::KeyPress, Qt::Key_Space, pressed);
         QCOMPARE(w.text("lblStartStop"), QStringLiteral("Start"));
-        w.sendKey(QEvent::KeyRelease, Qt::Key_Space, false);
+        testing::sendKeyAt(w.form->windowHandle(), QEvent::KeyRelease, Qt::Key_Space, pressed + 50);
         QCOMPARE(w.text("lblStartStop"), QStringLiteral("Stop"));
         QVERIFY(w.timerOn("Timor"));
 
@@ -324,21 +348,82 @@ private slots:
         QVERIFY(w.timerOn("Vreme"));
     }
 
-    void heldSpace()
+    // A held Space stops one slot and a held Enter judges once, however the repeats come and
+    // however late the window reads them: every event is queued before the first is handled,
+    // as a busy program finds them. The times are those of the X server, in ms from the press.
+    void heldKeys_data()
     {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("acts");
+        const struct {
+            const char *name;
+            Qt::Key key;
+        } keys[] = {{"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return}};
+        for (const auto &[name, key] : keys) {
+            QTest::addRow("%s: a tap", name) << int(key) << QStringList{"P0", "R80"} << 1;
+            QTest::addRow("%s: held, Qt marks every repeat", name) << int(key) << held(0, 1500, Repeats::marked) << 1;
+            QTest::addRow("%s: held, read late, no repeat marked", name)
+                << int(key) << held(0, 1500, Repeats::unmarked) << 1;
+            QTest::addRow("%s: held, some repeats marked", name) << int(key) << held(0, 1500, Repeats::someMarked) << 1;
+            QTest::addRow("%s: held, each press stamped late by a busy server", name)
+                << int(key) << held(0, 1500, Repeats::pressLate) << 1;
+            QTest::addRow("%s: held, repeated by presses alone", name)
+                << int(key) << held(0, 1500, Repeats::pressesOnly) << 1;
+            QTest::addRow("%s: held twice", name)
+                << int(key) << held(0, 1500, Repeats::unmarked) + held(1700, 2500, Repeats::unmarked) << 2;
+            // The key up for 30 ms: as quick as a finger taps twice.
+            QTest::addRow("%s: a quick double tap", name) << int(key) << QStringList{"P0", "R60", "P90", "R150"} << 2;
+        }
+        // Enter acts on its press: one whose release went to another window does not make
+        // the next press a repeat.
+        QTest::newRow("Enter: released in another window, then tapped")
+            << int(Qt::Key_Return) << QStringList{"P0", "away", "P400", "R450"} << 2;
+    }
+    void heldKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, events);
+        QFETCH(int, acts);
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        w.click("lblStartStop");
-        // A held key repeats as release/press pairs marked auto-repeat, then one real release.
-        w.sendKey(QEvent::KeyPress, Qt::Key_Space, false);
-        for (int i = 0; i < 5; ++i) {
-            w.sendKey(QEvent::KeyRelease, Qt::Key_Space, true);
-            w.sendKey(QEvent::KeyPress, Qt::Key_Space, true);
+        QWindow *window = w.form->windowHandle();
+        // Space stops the slots from the first on; Enter judges NAPRED, at 10 s.
+        const bool space = key == Qt::Key_Space;
+        if (space) {
+            w.click("lblStartStop");
+        } else {
+            w.revealAll();
+            w.keys(QStringLiteral("napred"));
+            QVERIFY(w.fireClock(10));
         }
-        QCOMPARE(w.game().revealed(), 0);
-        w.sendKey(QEvent::KeyRelease, Qt::Key_Space, false);
-        QCOMPARE(w.game().revealed(), 1);
-        QCOMPARE(w.slotCaptions(), QStringLiteral("N"));
+        QSignalSpy verdicts(w.input(), &QLineEdit::returnPressed);
+
+        using Platform = QWindowSystemInterface;
+        const ulong pressed = testing::keyClock() + 1000;
+        for (const QString &event : events) {
+            if (event == QLatin1String("away")) {
+                Platform::handleWindowActivated<Platform::AsynchronousDelivery>(nullptr);
+                Platform::handleWindowActivated<Platform::AsynchronousDelivery>(window);
+                continue;
+            }
+            const QChar kind = event.front();
+            const ulong at = pressed + event.mid(1).toULong();
+            testing::keyClock() = at;
+            Platform::handleKeyEvent<Platform::AsynchronousDelivery>(
+                window, at, kind.toUpper() == QLatin1Char('P') ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                Qt::NoModifier, QString(QLatin1Char(QTest::keyToAscii(Qt::Key(key)))), kind.isLower());
+        }
+        Platform::flushWindowSystemEvents();
+
+        if (space) {
+            QCOMPARE(w.game().revealed(), acts);
+            QCOMPARE(w.slotCaptions(), firstWord.left(acts).toUpper());
+        } else {
+            QCOMPARE(int(verdicts.count()), acts);
+            // A second verdict finds the bar emptied by the first.
+            QCOMPARE(w.text("lblPoeni"), acts == 1 ? QStringLiteral("50") : QStringLiteral("60"));
+        }
     }
 
     void spaceWithModifier_data()

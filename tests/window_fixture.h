@@ -5,6 +5,7 @@
 // (where the platform delivers them), and the ticks of its running timers.
 
 #include "game_window.h"
+#include "key_taps.h"
 #include "offscreen_notices.h"
 #include "scripted.h"
 
@@ -101,22 +102,15 @@ struct Window {
     }
 
     // Keys as the platform delivers them: to the native window, which hands them to the
-    // control with the focus.
+    // control with the focus; each a tap of its own, at a person's pace.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
-        QTest::keyClick(form->windowHandle(), key, modifiers);
+        tapKey(form->windowHandle(), key, modifiers);
     }
     void keys(const QString &text) const
     {
         for (const QChar ch : text)
             QTest::keyClick(form->windowHandle(), ch.toLatin1());
-    }
-    // One key event with its auto-repeat mark, as a held key sends them.
-    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
-    {
-        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
-        QKeyEvent event(type, key, modifiers, text, autoRepeat);
-        QCoreApplication::sendEvent(form->windowHandle(), &event);
     }
 
     // The box and the game always agree on the answer.

@@ -40,7 +40,7 @@ char Game::slotShows(int slot) const
 
 void Game::newGame() { newGame(random_); }
 
-void Game::newGame(RandomSource &draw)
+void Game::newGame(RandomSource &draw, Tries tries)
 {
     pending_ = Change::none;
     // The draw comes first: a dictionary that fails leaves the game as it was.
@@ -72,7 +72,9 @@ void Game::newGame(RandomSource &draw)
     shownComputerWord_.clear();
     clockTicks_ = 0;
     barTicks_ = 0;
+    chargedSeconds_ = 0;
     points_ = 0;
+    tries_ = tries;
     closed_ = false;
     bestWords_.reset();
     pending_ |= Change::newGame | Change::shownLetters | Change::answer | Change::computerWord | Change::bar | Change::points;
@@ -135,22 +137,30 @@ bool Game::closeRound()
     pending_ = Change::none;
     if (!roundOver())
         return false;
+    close();
+    notify();
+    return true;
+}
+
+void Game::close()
+{
     if (!closed_) {
         closed_ = true;
         pending_ |= Change::phase;
     }
-    notify();
-    return true;
 }
 
 void Game::verdict()
 {
     enter(Phase::judged);
+    // This verdict replaces any before it: its word, its time and its points stand.
+    chargedSeconds_ = barTicks_;
+    acceptedWord_.clear();
     const int length = static_cast<int>(answer_.size());
     if (length >= 2) {
         // Full stops make texts of 13 to 15 characters, longer than any word: no lookup.
         if (length <= slotCount && words_.contains(answer_)) {
-            points_ = pointsFor(answer_.size(), barTicks_);
+            points_ = pointsFor(answer_.size(), chargedSeconds_);
             acceptedWord_ = answer_;
             setInfo(Message::accepted);
         } else {
@@ -167,6 +177,8 @@ void Game::verdict()
     }
     shownComputerWord_ = upperCased(computerWord_);
     pending_ |= Change::points | Change::computerWord;
+    if (tries_ == Tries::one)
+        close();
 }
 
 void Game::clockTick()
@@ -180,6 +192,7 @@ void Game::clockTick()
             shownComputerWord_ = computerWord_;
             pending_ |= Change::computerWord;
             setInfo(Message::timeUp);
+            chargedSeconds_ = answerTicks;
             clockTicks_ = 0;
             enter(Phase::timedOut);
         }
@@ -193,7 +206,7 @@ std::optional<std::vector<BestWord>> Game::bestWords() const
         return std::nullopt;
     if (!bestWords_)
         bestWords_ = selectBestWords(wordsMadeOf(std::string_view(letters_.data(), letters_.size()), words_),
-                                     computerWord_, acceptedWord_, elapsedAtEnd());
+                                     computerWord_, acceptedWord_, chargedSeconds_);
     return bestWords_;
 }
 

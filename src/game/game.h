@@ -20,6 +20,10 @@ enum class Phase { drawn, revealing, answering, judged, timedOut };
 // The message on the info line.
 enum class Message { none, timeUp, noSuchWord, accepted };
 
+// How many verdicts a round takes: an ordinary round judges every Enter anew until it is
+// closed; the round of the day is one attempt, closed by its first verdict.
+enum class Tries { untilClosed, one };
+
 // What an action of the player or a tick changed, as a set of flags.
 enum class Change : unsigned {
     none = 0,
@@ -59,7 +63,7 @@ public:
     // letters into the hidden slots, drawing from draw (by default the game's own source;
     // the flicker always draws from that). Throws WordSourceError when the words cannot be had.
     void newGame();
-    void newGame(RandomSource &draw);
+    void newGame(RandomSource &draw, Tries tries = Tries::untilClosed);
     // Start, then a Stop for each slot in turn; the twelfth Stop starts the answer clock.
     void startStop();
     // A tick of the flicker: a random letter in the slot being revealed.
@@ -71,10 +75,12 @@ public:
     // The player's edit of the answer; refused (false) when canHoldAnswer refuses it. The
     // answer it already holds is always taken, so the box may echo it back in any phase.
     bool setAnswer(std::string_view text);
-    // Enter: the verdict on the answer. Throws WordSourceError when the lookup fails.
+    // Enter: the verdict on the answer, which replaces the one before. Throws WordSourceError
+    // when the lookup fails.
     void submitAnswer();
-    // Ends a round that is over for good, as showing its best words does: from then on no
-    // answer is taken, so the points stand. Returns false, doing nothing, while the round is on.
+    // Ends a round that is over for good, as showing its best words does and as the verdict of
+    // a one-try round does: from then on no answer is taken, so the points stand. Returns
+    // false, doing nothing, while the round is on.
     bool closeRound();
 
     // A tick of the answer clock; the sixtieth ends the time.
@@ -94,13 +100,15 @@ public:
     // How far the bar has grown, in ticks of 60: a verdict on a word empties it, the time-out
     // leaves it full; an accepted word loses a point for each of these.
     int barTicks() const { return barTicks_; }
+    // The points of the verdict that stands: pointsFor its word, 0 when it refused the text.
     int points() const { return points_; }
     Message message() const { return message_; }
     const std::string &computerWord() const { return computerWord_; }
     // What the computer's word box shows: nothing until the round is over, then the word,
     // upper-cased after a verdict and as stored after the time-out.
     const std::string &shownComputerWord() const { return shownComputerWord_; }
-    // The last word this round accepted, as typed; empty when none was.
+    // The word of the verdict that stands, as typed; empty when that verdict refused the text
+    // or none came.
     const std::string &acceptedWord() const { return acceptedWord_; }
 
     // Whether the round is over: judged, or the time ran out.
@@ -109,16 +117,16 @@ public:
     bool roundClosed() const { return closed_; }
     // Whether the answer box takes an answer and Enter: answering, or judged and not closed.
     bool takesAnswers() const { return (phase_ == Phase::answering || phase_ == Phase::judged) && !closed_; }
-    // The seconds the round's verdict came at (the clock stops there), 60 when time ran out.
-    int elapsedAtEnd() const { return phase_ == Phase::timedOut ? answerTicks : clockTicks_; }
-    // The list after the round (selectBestWords), scored at elapsedAtEnd(). Nothing until the
-    // round is closed, so they can never help a score. Throws WordSourceError.
+    // The list after the round (selectBestWords), each word scored as the verdict that stands
+    // scored the player's, at the same seconds. Nothing until the round is closed, so they can
+    // never help a score. Throws WordSourceError.
     std::optional<std::vector<BestWord>> bestWords() const;
 
 private:
     void setInfo(Message inf);
     void enter(Phase phase);
     void verdict();
+    void close();
     void notify();
 
     WordSource &words_;
@@ -132,10 +140,14 @@ private:
     std::string computerWord_;
     std::string shownComputerWord_;
     std::string answer_;
-    std::string acceptedWord_; // the last word this round accepted
+    std::string acceptedWord_; // the word of the verdict that stands
     int clockTicks_ = 0;
     int barTicks_ = 0;
+    // The seconds the verdict that stands was charged (the bar as that Enter found it), 60
+    // after the time-out: the player's points and every best word's are pointsFor at these.
+    int chargedSeconds_ = 0;
     int points_ = 0;
+    Tries tries_ = Tries::untilClosed;
     bool closed_ = false;
     // The closed round's best words, counted the first time they are asked for.
     mutable std::optional<std::vector<BestWord>> bestWords_;

@@ -67,7 +67,7 @@ std::uint64_t roundSeed(const RoundDate &date)
 void drawRoundOfTheDay(Game &game, const RoundDate &date)
 {
     SplitMix64 draw(roundSeed(date));
-    game.newGame(draw);
+    game.newGame(draw, Tries::one);
 }
 
 std::string_view pointsWord(int points)

@@ -51,7 +51,8 @@ private:
 // The state a date's round starts from: the date written as the number YYYYMMDD.
 std::uint64_t roundSeed(const RoundDate &date);
 
-// Draws the round of the date as the game's new game, with the date's generator.
+// Draws the round of the date as the game's new game, with the date's generator. It is one
+// attempt: its first verdict closes it, so the line to share tells that verdict.
 void drawRoundOfTheDay(Game &game, const RoundDate &date);
 
 // "poen" as it goes with the number: 1, 21, -1 poen; 0, 2, 5, 11, 12 poena.

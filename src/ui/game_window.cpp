@@ -212,14 +212,39 @@ bool GameWindow::eventFilter(QObject *watched, QEvent *event)
         showBestWords();
         return true;
     }
-    if (watched == windowHandle() && event->type() == QEvent::KeyRelease) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-        // A held key repeats its release; only the real one counts.
-        if (key->key() == Qt::Key_Space && !(key->modifiers() & held) && !key->isAutoRepeat())
-            onStartStop();
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::FocusOut)
+            keyStrokes_.forget();
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            && actOnKey(*static_cast<QKeyEvent *>(event)))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool GameWindow::actOnKey(const QKeyEvent &key)
+{
+    const bool press = key.type() == QEvent::KeyPress;
+    switch (key.key()) {
+    case Qt::Key_Space: {
+        // Start/Stop on the stroke's release, without Shift, Ctrl or Alt.
+        constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if (press)
+            keyStrokes_.press(key);
+        else if (keyStrokes_.release(key) && !(key.modifiers() & held))
+            onStartStop();
+        return false;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The answer box judges on the press: a repeated one never reaches it.
+        if (press)
+            return !keyStrokes_.press(key);
+        keyStrokes_.release(key);
+        return false;
+    default:
+        return false;
+    }
 }
 
 void GameWindow::gameChanged(Change changes)

@@ -3,6 +3,7 @@
 #include "answer_validator.h"
 #include "game_window_controls.h"
 #include "game.h"
+#include "key_strokes.h"
 #include "round_of_the_day.h"
 
 #include <QFutureWatcher>
@@ -50,6 +51,9 @@ private:
     void onNewGame();
     void onStartStop();
     void onAnswerEdited(const QString &text);
+    // Space and Enter as the window sees them before the control with the focus; true when
+    // the event goes no further.
+    bool actOnKey(const QKeyEvent &key);
 
     // The best words of the round, once it is over: opened, or brought up to date. Opening
     // them closes the round: nothing typed after them changes its points.
@@ -68,6 +72,9 @@ private:
     // The answer box's letter rule, which asks the game. Declared after the game, it goes
     // first; the box holds it by a guarded pointer, so nothing asks a game that is gone.
     AnswerValidator validator_;
+
+    // Space and Enter act once a stroke, however long they are held.
+    KeyStrokes keyStrokes_;
 
     QTimer flickerTimer_;
     QTimer clockTimer_;

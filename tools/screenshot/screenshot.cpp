@@ -17,6 +17,7 @@
 #include "best_words_window.h"
 #include "dictionary.h"
 #include "game_window.h"
+#include "key_taps.h"
 #include "offscreen_notices.h"
 #include "open_for_test.h"
 #include "round_of_the_day.h"
@@ -161,7 +162,8 @@ public:
         return *view;
     }
 
-    void key(Qt::Key key) const { QTest::keyClick(form->windowHandle(), key); }
+    // A tap at a person's pace: quicker, Space after Space would read as a held key.
+    void key(Qt::Key key) const { testing::tapKey(form->windowHandle(), key); }
 
     std::unique_ptr<GameWindow> form;
     // The words the picture shows, in capitals.
