@@ -18,17 +18,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -161,6 +167,79 @@ QByteArray manyWords(int count)
     return list;
 }
 
+#ifdef Q_OS_UNIX
+// Another program's SQLite connection to a file, in a process of its own: it runs the
+// statements and writes what they changed out of its cache (into the file, its journal or
+// its WAL); then it either keeps the connection open until this object goes, or ends at
+// once without closing it, as a program that crashed.
+class OtherProgram {
+public:
+    enum class Then { holds, crashes };
+
+    OtherProgram(const QString &file, const QStringList &statements, Then then)
+    {
+        std::vector<std::string> sql;
+        for (const QString &statement : statements)
+            sql.push_back(statement.toStdString());
+        const std::string path = QFile::encodeName(file).toStdString();
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            char answer = 'y';
+            try {
+                auto db = kodrevina::sqlite::Connection::create(path);
+                for (const std::string &statement : sql)
+                    db.exec(statement);
+                db.flushCache();
+                [[maybe_unused]] const ssize_t told = ::write(ready[1], &answer, 1);
+                if (then == Then::holds)
+                    [[maybe_unused]] const ssize_t released = ::read(release[0], &answer, 1);
+                ::_exit(0); // the connection never closed
+            } catch (const kodrevina::sqlite::Error &) {
+                answer = 'n';
+                [[maybe_unused]] const ssize_t told = ::write(ready[1], &answer, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char answer = 'n';
+        pollfd answered{ready[0], POLLIN, 0};
+        done_ = ::poll(&answered, 1, builderBoundMs) == 1 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+        if (then == Then::crashes)
+            end();
+    }
+    ~OtherProgram() { end(); }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Whether it did its part.
+    bool done() const { return done_; }
+
+private:
+    void end()
+    {
+        if (release_ >= 0)
+            ::close(release_);
+        release_ = -1;
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, 0) != pid_)
+            ::kill(pid_, SIGKILL);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool done_ = false;
+};
+#endif
+
 } // namespace
 
 class TestBuilder : public QObject {
@@ -193,6 +272,9 @@ private slots:
     void writerRefusesADrawWordItLacks();
     void interruptedBuild_data();
     void interruptedBuild();
+    void oldSideFiles_data();
+    void oldSideFiles();
+    void removesLeftovers();
     void systemReasons_data();
     void systemReasons();
 };
@@ -955,6 +1037,174 @@ void TestBuilder::interruptedBuild()
         QVERIFY(QFile::remove(dir.filePath(left.first())));
     }
     QCOMPARE(snapshot(dir.path()), before);
+#endif
+}
+
+void TestBuilder::oldSideFiles_data()
+{
+    QTest::addColumn<QString>("old");        // what stands at the output: dictionary, text, none
+    QTest::addColumn<QStringList>("change"); // what another program does to it; empty: none
+    QTest::addColumn<bool>("holds");         // whether that program keeps it open (else it crashed)
+    QTest::addColumn<QString>("stray");      // a side file put there as it is, or empty
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("refusal");    // what the builder says refusing; empty: it writes
+
+    // The changes a reader would apply to any file at the output's name: in the WAL, or
+    // written into the file with what undoes them in the journal.
+    const QStringList inWal{QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+                            QStringLiteral("DELETE FROM \"12\" WHERE Reci > 'm'")};
+    const QStringList halfDone{QStringLiteral("PRAGMA cache_size = 1"), QStringLiteral("BEGIN IMMEDIATE"),
+                               QStringLiteral("DELETE FROM \"12\" WHERE Reci > 'm'"), QStringLiteral("DELETE FROM \"8\"")};
+    const QString inUse = QStringLiteral("out.mdb-wal, dnevnik izmena programa koji sada drzi tu datoteku otvorenu");
+    for (const bool force : {false, true}) {
+        const char *with = force ? ", --force" : "";
+        QTest::addRow("WAL of a program that has it open%s", with)
+            << QStringLiteral("dictionary") << inWal << true << QString() << force << inUse;
+        QTest::addRow("WAL of a program that crashed%s", with)
+            << QStringLiteral("dictionary") << inWal << false << QString() << force << QString();
+        QTest::addRow("journal of a program that crashed in a change%s", with)
+            << QStringLiteral("dictionary") << halfDone << false << QString() << force << QString();
+        QTest::addRow("journal of a change in progress%s", with)
+            << QStringLiteral("dictionary") << halfDone << true << QString() << force
+            << QStringLiteral("out.mdb-journal, dnevnik izmena programa koji sada drzi");
+    }
+    // Kept by SQLite in journal_mode PERSIST: nothing to play back, only left behind.
+    QTest::newRow("a kept empty journal") << QStringLiteral("dictionary")
+                                          << QStringList{QStringLiteral("PRAGMA journal_mode = PERSIST"),
+                                                         QStringLiteral("DELETE FROM \"12\" WHERE Reci > 'l'")}
+                                          << false << QString() << false << QString();
+    // Nothing SQLite can play it into: moving it aside is the user's to decide.
+    QTest::newRow("a journal beside a text file, --force")
+        << QStringLiteral("text") << QStringList{} << false << QStringLiteral("out.mdb-journal") << true
+        << QStringLiteral("out.mdb-journal, dnevnik izmena koji ne moze da se primeni na tu datoteku (");
+    QTest::newRow("a WAL with no file") << QStringLiteral("none") << QStringList{} << false << QStringLiteral("out.mdb-wal")
+                                        << false << QStringLiteral("(nema datoteke kojoj pripada), a nova datoteka");
+}
+
+void TestBuilder::oldSideFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("another program's process is made by fork()");
+#else
+    QFETCH(QString, old);
+    QFETCH(QStringList, change);
+    QFETCH(bool, holds);
+    QFETCH(QString, stray);
+    QFETCH(bool, force);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("fixture.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    QVERIFY(writeFile(list, fixture));
+    if (old == QLatin1String("dictionary"))
+        QVERIFY(writeOldDictionary(output));
+    else if (old == QLatin1String("text"))
+        QVERIFY(writeFile(output, "not a dictionary\n"));
+    if (!stray.isEmpty()) {
+        // A journal's header and a page, as one made in a change of some file.
+        QVERIFY(writeFile(dir.filePath(stray), QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(4096, '\x5a')));
+    }
+    std::optional<OtherProgram> other;
+    if (!change.isEmpty()) {
+        other.emplace(output, change, holds ? OtherProgram::Then::holds : OtherProgram::Then::crashes);
+        QVERIFY2(other->done(), "the other program could not do its part");
+    }
+    const QStringList sideFiles{QStringLiteral("out.mdb-wal"), QStringLiteral("out.mdb-journal")};
+    QVERIFY(std::ranges::any_of(sideFiles, [&](const QString &name) { return QFileInfo::exists(dir.filePath(name)); }));
+    const auto before = snapshot(dir.path());
+
+    QStringList arguments{list, output};
+    if (force)
+        arguments.prepend(QStringLiteral("--force"));
+    const Run run = runBuilder(arguments);
+    if (!refusal.isEmpty()) {
+        // Refused as a failure, with every file as it was.
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QLatin1String("kodrevina-builder: recnik ") + output + QLatin1String(" nije upisan: pored njega je ")
+                                  + dir.path()),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(refusal), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(snapshot(dir.path()), before);
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    other.reset();
+    // The new file alone, whole, as the game and SQLite read it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"fixture.txt", "out.mdb"}));
+    QString problem;
+    const auto dictionary = testing::openFile(output, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QCOMPARE(dictionary->count(12), 1);
+    QCOMPARE(dictionary->wordAt(12, 0), std::string("medjunarodni"));
+    QCOMPARE(dictionary->count(8), 1);
+    try {
+        auto db = kodrevina::sqlite::Connection::openReadOnly(QFile::encodeName(output).toStdString());
+        auto check = db.prepare("PRAGMA integrity_check");
+        QVERIFY(check.step());
+        QCOMPARE(check.text(0), std::string_view("ok"));
+    } catch (const kodrevina::sqlite::Error &error) {
+        QFAIL(error.what());
+    }
+#endif
+}
+
+// The temporary files of a killed run are removed by the next run on the same target,
+// never the one of a run still writing, nor any other file.
+void TestBuilder::removesLeftovers()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("signals are those of Unix");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString big = dir.filePath(QStringLiteral("big.txt"));
+    const QString list = dir.filePath(QStringLiteral("fixture.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    QVERIFY(writeFile(big, manyWords(400000)));
+    QVERIFY(writeFile(list, fixture));
+    // Names like a temporary file's, but not one of this target's.
+    const QStringList others{QStringLiteral(".out.mdb.notes"), QStringLiteral(".out.mdb.ABC12"), QStringLiteral(".other.mdb.ABC123"),
+                             QStringLiteral("out.mdb.ABC123")};
+    for (const QString &name : others)
+        QVERIFY(writeFile(dir.filePath(name), "kept"));
+    QVERIFY(QFile::link(QStringLiteral("big.txt"), dir.filePath(QStringLiteral(".out.mdb.LINK00"))));
+    const QStringList kept = QStringList{".out.mdb.LINK00", "big.txt", "fixture.txt", "out.mdb"} + others;
+    auto temporaryFiles = [&] {
+        QStringList files = QDir(dir.path()).entryList({QStringLiteral(".out.mdb.??????")}, QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral(".out.mdb.LINK00"));
+        return files;
+    };
+
+    // A long build, seen writing.
+    QProcess writing;
+    writing.start(QStringLiteral(KODREVINA_BUILDER_PATH), {big, output});
+    QVERIFY(writing.waitForStarted());
+    const QDeadlineTimer deadline(builderBoundMs);
+    while (temporaryFiles().isEmpty() && !writing.waitForFinished(1) && !deadline.hasExpired()) {
+    }
+    const QStringList itsFile = temporaryFiles();
+    QCOMPARE(itsFile.size(), 1);
+
+    // Another run meanwhile leaves it alone.
+    Run run = runBuilder({list, output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(writing.state(), QProcess::Running);
+    QCOMPARE(temporaryFiles(), itsFile);
+
+    // Killed, it leaves it; the next run removes it.
+    QCOMPARE(::kill(pid_t(writing.processId()), SIGKILL), 0);
+    QVERIFY(writing.waitForFinished(builderBoundMs));
+    QCOMPARE(temporaryFiles(), itsFile);
+    run = runBuilder({list, output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = kept;
+    entries.sort();
+    expected.sort();
+    QCOMPARE(entries, expected);
 #endif
 }
 

@@ -56,6 +56,10 @@ std::optional<QString> outputProblem(const QString &input, const QString &drawLi
         return QStringLiteral("to je sam spisak reci");
     if (!drawList.isEmpty() && sameFile(drawList, output))
         return QStringLiteral("to je spisak za izvlacenje");
+    // A journal or WAL of the old file would be read with the new one: first played into
+    // the old file, whose shape tells only then.
+    if (const auto problem = DictionaryWriter::settleSideFiles(output))
+        return kodrevina::writeReason(*problem);
     const QFileInfo existing(output);
     if (!existing.exists() || existing.size() == 0 || force)
         return std::nullopt;
@@ -199,6 +203,9 @@ int main(int argc, char *argv[])
         "datoteka (simbolicka veza, folder, FIFO, uredjaj) i kad je neprazna datoteka koja nije\n"
         "recnik (SQLite datoteka s tabelom nazvanom po duzini reci i kolonom Reci), osim uz\n"
         "--force. Zamenjena datoteka zadrzava prava pristupa, a vlasnika i grupu koliko sme.\n"
+        "Dnevnik izmena stare datoteke (RECNIK-journal, RECNIK-wal) koji je ostavio prekinut\n"
+        "program prvo se primeni na nju i ukloni; dok je drugi program drzi otvorenu, RECNIK se\n"
+        "ne zamenjuje ni uz --force. Privremene datoteke prekinutog rada uklanja sledeci rad.\n"
         "\n"
         "Izlazni status: 0 upisano, 1 odbijeno ili neuspelo (stara datoteka ostaje kakva je\n"
         "bila), 2 pogresna komandna linija."));

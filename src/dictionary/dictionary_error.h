@@ -100,6 +100,10 @@ struct WriteError {
         notWritten,         // writing the temporary file or flushing it failed
         notReplaced,        // the temporary file cannot be renamed over the file
         folderNotFlushed,   // the new file is in place, but its folder was not flushed to disk
+        // An SQLite journal or WAL of the file it replaces (word), which a reader would apply
+        // to the new file.
+        sideFileInUse,      // another program has the file open
+        sideFileUnsettled,  // it cannot be played into the file, or removed (why in systemError, detail)
     };
 
     WriteError(Reason reason, QString path, int systemError = 0, std::string detail = {}, int table = 0, QString word = {})
@@ -113,7 +117,7 @@ struct WriteError {
     int systemError; // errno, or 0 when SQLite said why (detail)
     std::string detail;
     int table;
-    QString word;
+    QString word; // drawWordMissing: the word; the side-file reasons: the side file, absolute
 };
 
 } // namespace kodrevina

@@ -19,8 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +56,85 @@ void removeTemporary(int signalNumber)
         sigaddset(&held, signalNumber);
     pthread_sigmask(SIG_BLOCK, &held, &previous);
     return qScopeGuard([previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
+}
+
+// Whether another process holds a lock on the file at path. SQLite's locks are POSIX record
+// locks, which F_GETLK reports whoever holds them; a connection in WAL mode holds one on the
+// file and on its -shm for as long as it is open.
+bool lockedByOther(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET; // from 0 for a length of 0: the whole file
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+// Whether the file at path starts as an SQLite database does.
+bool isSqliteFile(const QByteArray &path)
+{
+    constexpr std::string_view header("SQLite format 3\0", 16);
+    char start[header.size()];
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool sqlite = ::read(fd, start, sizeof start) == ssize_t(sizeof start) && std::string_view(start, sizeof start) == header;
+    ::close(fd);
+    return sqlite;
+}
+
+// Whether name in the folder dirFd (or the current one) is the file open as fd.
+bool names(int dirFd, const char *name, int fd)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Whether name is one mkostemp made from the pattern "." + the target's name + ".XXXXXX".
+bool isTemporaryName(std::string_view name, std::string_view prefix)
+{
+    constexpr std::size_t unique = 6;
+    if (name.size() != prefix.size() + unique || !name.starts_with(prefix))
+        return false;
+    return std::ranges::all_of(name.substr(prefix.size()), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    });
+}
+
+// Removes the temporary files beside the target (folder, its name) that no writer holds
+// locked: those of runs that were killed. A writer that has just made its file and not yet
+// locked it finds it gone and makes another.
+void removeLeftovers(const QByteArray &folder, const QByteArray &targetName)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const std::string prefix = '.' + targetName.toStdString() + '.';
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+            && names(::dirfd(dir), entry->d_name, fd))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // Runs one statement, saying which one failed.
@@ -140,12 +221,24 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     if (pattern.size() >= qsizetype(sizeof temporaryPath))
         return WriteError{Reason::folderUnwritable, shownFolder, ENAMETOOLONG};
     int fd = -1;
-    {
+    // Locked from the start: another run's removeLeftovers() may take it in the moment
+    // between, and then it is made anew.
+    for (int attempt = 1; fd < 0; ++attempt) {
         const auto held = holdSignals();
         std::memcpy(temporaryPath, pattern.constData(), std::size_t(pattern.size()) + 1);
         fd = ::mkostemp(temporaryPath, O_CLOEXEC);
         if (fd < 0)
             return WriteError{Reason::folderUnwritable, shownFolder, errno};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !names(AT_FDCWD, temporaryPath, fd)) {
+            const int error = errno;
+            ::close(fd);
+            fd = -1;
+            if (attempt == 10)
+                return WriteError{Reason::folderUnwritable, shownFolder, error == 0 ? EAGAIN : error};
+        }
+    }
+    {
+        const auto held = holdSignals();
         temporaryArmed = 1;
     }
     // Removes the temporary file unless it has been renamed over the target.
@@ -156,6 +249,8 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
         temporaryArmed = 0;
         ::close(fd);
     });
+
+    removeLeftovers(folderPath, QFile::encodeName(target.fileName()));
 
     std::optional<WriteError> error;
     try {
@@ -178,6 +273,9 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     if (error)
         return error;
 
+    // Again just before: another program may have opened the old file meanwhile.
+    if (auto unsettled = settleSideFiles(path))
+        return unsettled;
     {
         const auto held = holdSignals();
         if (::rename(temporaryPath, targetPath.constData()) != 0)
@@ -210,6 +308,59 @@ std::optional<WriteError> DictionaryWriter::targetProblem(const QString &path)
                         : S_ISSOCK(mode)                 ? Reason::socket
                                                          : Reason::notRegular;
     return WriteError{reason, path};
+}
+
+std::optional<WriteError> DictionaryWriter::settleSideFiles(const QString &path)
+{
+    using Reason = WriteError::Reason;
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray journal = file + "-journal";
+    const QByteArray wal = file + "-wal";
+    const QByteArray shm = file + "-shm";
+    if (!exists(journal) && !exists(wal))
+        return std::nullopt;
+    const auto refused = [&path](Reason reason, const QByteArray &side, int systemError = 0, std::string detail = {}) {
+        return WriteError{reason, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), systemError, std::move(detail),
+                          0, QDir::toNativeSeparators(QFileInfo(QFile::decodeName(side)).absoluteFilePath())};
+    };
+    const QByteArray &first = exists(journal) ? journal : wal;
+    if (lockedByOther(file) || lockedByOther(shm))
+        return refused(Reason::sideFileInUse, first);
+    struct stat info {};
+    if (::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return refused(Reason::sideFileUnsettled, first); // nothing to play them into
+    // SQLite opens a file it may not write for reading only, and then neither plays back a
+    // journal nor empties a WAL.
+    if (::faccessat(AT_FDCWD, file.constData(), R_OK | W_OK, AT_EACCESS) != 0)
+        return refused(Reason::sideFileUnsettled, first, errno);
+    // SQLite would take a journal that fits no database for no change at all, and remove it.
+    if (info.st_size > 0 && !isSqliteFile(file))
+        return refused(Reason::sideFileUnsettled, first, 0, "file is not a database");
+    try {
+        sqlite::Connection db = sqlite::Connection::openReadWrite(file.toStdString());
+        // The first read plays back a journal left by a program that stopped in the middle of
+        // a change; leaving WAL mode copies the WAL into the file and removes it, once no
+        // other connection has the file open.
+        db.exec("SELECT count(*) FROM sqlite_master");
+        sqlite::Statement mode = db.prepare("PRAGMA journal_mode = DELETE");
+        if (!mode.step() || mode.text(0) != "delete")
+            return refused(Reason::sideFileInUse, first);
+    } catch (const sqlite::Error &error) {
+        if (error.cause() == sqlite::Error::Cause::busy)
+            return refused(Reason::sideFileInUse, first);
+        return refused(Reason::sideFileUnsettled, first, error.systemError(), error.what());
+    }
+    // What is left holds no change the file lacks: a journal SQLite keeps (journal_mode
+    // PERSIST or TRUNCATE), a WAL index.
+    for (const QByteArray &side : {journal, wal, shm}) {
+        if (!exists(side))
+            continue;
+        if (lockedByOther(file) || lockedByOther(shm))
+            return refused(Reason::sideFileInUse, side);
+        if (::unlink(side.constData()) != 0 && errno != ENOENT)
+            return refused(Reason::sideFileUnsettled, side, errno);
+    }
+    return std::nullopt;
 }
 
 std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)

@@ -140,6 +140,8 @@ Connection Connection::create(const std::string &path) { return opened(path, SQL
 
 Connection Connection::openReadOnly(const std::string &path) { return opened(path, SQLITE_OPEN_READONLY); }
 
+Connection Connection::openReadWrite(const std::string &path) { return opened(path, SQLITE_OPEN_READWRITE); }
+
 std::size_t Connection::longestPath()
 {
     sqlite3_initialize();

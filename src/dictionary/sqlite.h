@@ -77,6 +77,8 @@ public:
     static Connection create(const std::string &path);
     // A database file by name, only read; nothing is made beside it.
     static Connection openReadOnly(const std::string &path);
+    // An existing database file by name, for writing (only read when the file may not be written).
+    static Connection openReadWrite(const std::string &path);
     // The longest absolute path SQLite's file layer takes, in bytes.
     static std::size_t longestPath();
 

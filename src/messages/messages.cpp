@@ -21,6 +21,23 @@ QString why(int systemError, const std::string &detail)
     return systemError != 0 ? systemReason(systemError) : QString::fromStdString(detail);
 }
 
+// The builder and an old file's SQLite journal or WAL beside its target.
+QString sideFileReason(const WriteError &error)
+{
+    const QString side = escaped(error.word);
+    if (error.reason == WriteError::Reason::sideFileInUse)
+        return QStringLiteral("pored njega je %1, dnevnik izmena programa koji sada drzi tu datoteku otvorenu, a nova "
+                              "datoteka bi ga nasledila i izgubila reci: zatvorite taj program pa pokrenite ponovo "
+                              "(--force tu ne pomaze)")
+            .arg(side);
+    const QString cause = error.systemError == 0 && error.detail.empty() ? QStringLiteral("nema datoteke kojoj pripada")
+                                                                         : why(error.systemError, error.detail);
+    return QStringLiteral("pored njega je %1, dnevnik izmena koji ne moze da se primeni na tu datoteku (%2), a nova "
+                          "datoteka bi ga nasledila: ako ga nijedan program ne koristi, premestite %1 na drugo mesto pa "
+                          "pokrenite ponovo (--force tu ne pomaze)")
+        .arg(side, cause);
+}
+
 } // namespace
 
 QString dictionaryReason(DictionaryError::Reason reason, int table, const QString &other)
@@ -146,6 +163,9 @@ QString writeReason(const WriteError &error)
     case Reason::notReplaced:
     case Reason::folderNotFlushed:
         break;
+    case Reason::sideFileInUse:
+    case Reason::sideFileUnsettled:
+        return sideFileReason(error);
     }
     return why(error.systemError, error.detail);
 }
@@ -153,6 +173,9 @@ QString writeReason(const WriteError &error)
 QString writeMessage(const WriteError &error)
 {
     switch (error.reason) {
+    case WriteError::Reason::sideFileInUse:
+    case WriteError::Reason::sideFileUnsettled:
+        return QStringLiteral("%1 nije zamenjen: %2").arg(error.path, writeReason(error));
     case WriteError::Reason::folderUnwritable:
         return QStringLiteral("u folder %1 ne moze da se pise: %2").arg(error.path, writeReason(error));
     case WriteError::Reason::notReplaced:
