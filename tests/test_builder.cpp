@@ -325,8 +325,13 @@ void TestBuilder::parse_data()
                                                      "5 znakovi van abecede", "6 znakovi van abecede"};
     QTest::newRow("invalid UTF-8") << QByteArray("ku\xFF" "ca\nkuća\nku\xC4\n\xC0\xAF\n") << QStringList{"kuca"}
                                    << QStringList{"1 nije ispravan UTF-8", "3 nije ispravan UTF-8", "4 nije ispravan UTF-8"};
-    QTest::newRow("duplicates once folded") << QByteArray("kuća\nkuca\nKuca\nkuča\n") << QStringList{"kuca", "Kuca"}
-                                            << QStringList{"2 ponovljena rec", "4 ponovljena rec"};
+    // One word whatever its letter case, spelt as the first line has it.
+    QTest::newRow("duplicates once folded") << QByteArray("kuća\nkuca\nKuca\nkuča\nKUĆA\n") << QStringList{"kuca"}
+                                            << QStringList{"2 ponovljena rec", "3 ponovljena rec", "4 ponovljena rec",
+                                                           "5 ponovljena rec"};
+    QTest::newRow("the first spelling kept") << QByteArray("Beograd\nBEOGRAD\nbeograd\nsat\nSat\n")
+                                             << QStringList{"Beograd", "sat"}
+                                             << QStringList{"2 ponovljena rec", "3 ponovljena rec", "5 ponovljena rec"};
     QTest::newRow("ignored lines are counted") << QByteArray("# c\n\nab1\r\nkuca\n") << QStringList{"kuca"}
                                                << QStringList{"3 znakovi van abecede"};
 
@@ -345,6 +350,11 @@ void TestBuilder::parse_data()
     const QByteArray many = manyWords(20000);
     QStringList manyList = QString::fromLatin1(many).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QTest::newRow("lines across reading pieces") << many << manyList << QStringList{};
+    // Found once the words of two collapses are merged.
+    const QByteArray more = manyWords(70000);
+    QTest::newRow("a repeat in capitals, far on") << QByteArray(more + "AAAAAAAA\n")
+                                                  << QString::fromLatin1(more).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                                  << QStringList{"70001 ponovljena rec"};
 }
 
 void TestBuilder::parse()
@@ -383,6 +393,8 @@ void TestBuilder::messages_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QStringList>("messages");
 
+    QTest::newRow("a repeat in other letters") << QByteArray("Kuca\nKUĆA\n") << 20
+                                               << QStringList{"f.txt:2: ponovljena rec iz reda 1: KUĆA"};
     QTest::newRow("each reason") << QByteArray("kuca\nx\nkuća\nauto-škola\nmeđunarodnih\nku\xFF" "ca\n") << 20
                                  << QStringList{"f.txt:2: prekratka rec: x (1 slovo)",
                                                 "f.txt:3: ponovljena rec iz reda 1: kuća",
@@ -863,6 +875,10 @@ void TestBuilder::drawColumn_data()
     QTest::newRow("answers that are not drawn") << more << QByteArray("medjunarodni\nautomobil\nkompjuteri\nigraonicama\nracunari\n")
                                                 << fixtureLong << moreLong
                                                 << QStringLiteral("ukupno:\\s*13, za izvlacenje:\\s*5\\n");
+    // A word in any letter case is the word list's word, as its line spells it.
+    QTest::newRow("a draw list in capitals") << more << QByteArray("MEDJUNARODNI\nAutomobil\nKOMPJUTERI\nIGRAONICAMA\nRacunari\n")
+                                             << fixtureLong << moreLong
+                                             << QStringLiteral("ukupno:\\s*13, za izvlacenje:\\s*5\\n");
     QTest::newRow("no draw list, more words") << more << QByteArray() << (fixtureLong + moreLong) << QStringList{}
                                               << QStringLiteral("ukupno:\\s*13, za izvlacenje:\\s*10\\n");
 }

@@ -19,7 +19,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +73,8 @@ private slots:
 
     void drawGivesEachDistinctWordOnce_data();
     void drawGivesEachDistinctWordOnce();
+    void sameWordsDrawAlike_data();
+    void sameWordsDrawAlike();
     void membership_data();
     void membership();
     void foreignFileAnswersAsOurs();
@@ -108,24 +112,67 @@ void DictionaryTest::drawGivesEachDistinctWordOnce_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<QStringList>("expected");
-    // Distinct is exact: the same word in other letter cases is another row, a repeated
-    // spelling is one.
-    QTest::newRow("mixed case") << 8 << QStringList{"Abecedar", "DOMACICA", "abecedar"};
+    // Distinct whatever the letter case, as answers are: of the spellings of one word the
+    // last in byte order, with the most small letters, is drawn; a repeated spelling is one.
+    QTest::newRow("mixed case") << 8 << QStringList{"abecedar", "DOMACICA"};
     QTest::newRow("one word") << 9 << QStringList{"ispitivac"};
-    QTest::newRow("twelve letters") << 12 << QStringList{"prelistavati"};
+    QTest::newRow("one word in two cases") << 12 << QStringList{"prelistavati"};
 }
 
 void DictionaryTest::drawGivesEachDistinctWordOnce()
 {
     QFETCH(int, length);
     QFETCH(QStringList, expected);
-    auto dictionary = writeAndOpen(baseWords + QStringList{"abecedar", "DOMACICA"});
-    QVERIFY(dictionary);
+    // A file made by other means: our writer keeps one spelling of a word.
+    const QString file = path(QStringLiteral("foreign.mdb"));
+    testing::Rows rows;
+    for (const QString &word : baseWords + QStringList{"abecedar", "DOMACICA", "PRELISTAVATI"})
+        rows.append({static_cast<int>(word.size()), word});
+    writeForeignFile(file, rows);
+    QString problem;
+    auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
     QCOMPARE(dictionary->count(length), expected.size());
     std::set<std::string> wanted;
     for (const QString &word : expected)
         wanted.insert(word.toStdString());
     QCOMPARE(allDrawn(*dictionary, length), wanted);
+}
+
+// Tables that hold the same words, whatever their letter case, order and repeats, draw the
+// same word at every position: a date's round is the same with either.
+void DictionaryTest::sameWordsDrawAlike_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    const QStringList words = baseWords + QStringList{"Zvezdica", "bukvaran", "krojenje"};
+    QTest::newRow("letter case") << words << QStringList{"ABECEDAR", "domacica", "zvezdica", "BUKVARAN", "Krojenje",
+                                                         "ISPITIVAC", "Raskrsnica", "dozvoljenje", "PRELISTAVATI"};
+    QStringList reversed(words.rbegin(), words.rend());
+    QTest::newRow("order and repeats") << words << reversed + QStringList{"KROJENJE", "prelistavati", "Prelistavati"};
+}
+
+void DictionaryTest::sameWordsDrawAlike()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    std::vector<std::unique_ptr<Dictionary>> dictionaries;
+    for (const QStringList *words : {&first, &second}) {
+        const QString file = path(QStringLiteral("%1.mdb").arg(dictionaries.size()));
+        testing::Rows rows;
+        for (const QString &word : *words)
+            rows.append({static_cast<int>(word.size()), word});
+        writeForeignFile(file, rows);
+        QString problem;
+        dictionaries.push_back(testing::openFile(file, &problem));
+        QVERIFY2(dictionaries.back(), qPrintable(problem));
+    }
+    for (int n = 8; n <= 12; ++n) {
+        QCOMPARE(dictionaries[1]->count(n), dictionaries[0]->count(n));
+        for (int k = 0; k < dictionaries[0]->count(n); ++k)
+            QCOMPARE(QString::fromStdString(dictionaries[1]->wordAt(n, k)).toUpper(),
+                     QString::fromStdString(dictionaries[0]->wordAt(n, k)).toUpper());
+    }
 }
 
 void DictionaryTest::membership_data()
@@ -204,7 +251,7 @@ void DictionaryTest::closesWhileReading()
         auto dictionary = testing::openFile(file, &problem);
         QVERIFY2(dictionary, qPrintable(problem));
         if (round == 1)
-            QCOMPARE(dictionary->count(8), 3);
+            QCOMPARE(dictionary->count(8), 2);
         dictionary.reset();
     }
 }
@@ -296,7 +343,7 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile()
         QVERIFY(game.setAnswer(kodrevina::upperCased(game.computerWord())));
         game.submitAnswer();
         QVERIFY2(game.message() == kodrevina::Message::accepted, game.computerWord().c_str());
-        QCOMPARE(allDrawn(*dictionary, 8), (std::set<std::string>{"Abecedar", "DOMACICA", "abecedar"}));
+        QCOMPARE(allDrawn(*dictionary, 8), (std::set<std::string>{"abecedar", "DOMACICA"}));
         QCOMPARE(allDrawn(*dictionary, 12), std::set<std::string>{"prelistavati"});
         QVERIFY(dictionary->contains("KUCA"));
         QVERIFY(!dictionary->contains("KROJENJE"));

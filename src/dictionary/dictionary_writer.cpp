@@ -2,6 +2,7 @@
 
 #include "length_words.h"
 #include "schema.h"
+#include "slots.h"
 #include "sqlite.h"
 
 #include <QDir>
@@ -161,11 +162,11 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
                                                  : " (Reci TEXT NOT NULL)"));
         sqlite::Statement insert = db.prepare("INSERT INTO " + table + (drawn ? " VALUES (?, ?)" : " VALUES (?)"));
         const std::string_view drawList = drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view();
-        const auto mayDraw = dictionary::recordsOf(drawList, std::size_t(n));
+        const auto mayDraw = dictionary::upperCasedRecords(drawList, std::size_t(n));
         for (std::string_view word : dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n))) {
             insert.bind(1, word);
             if (drawn)
-                insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, word)));
+                insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, upperCased(word))));
             insert.step();
             insert.reset();
         }
@@ -177,9 +178,9 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
 std::optional<WriteError> drawWordMissing(const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
 {
     for (int n = DictionaryWriter::firstDrawLength; drawable && n <= DictionaryWriter::maxLength; ++n) {
-        const auto all = dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n));
+        const auto all = dictionary::upperCasedRecords(tables[std::size_t(n)], std::size_t(n));
         for (std::string_view wanted : dictionary::recordsOf((*drawable)[std::size_t(n)], std::size_t(n))) {
-            if (!std::ranges::binary_search(all, wanted))
+            if (!std::ranges::binary_search(all, upperCased(wanted)))
                 return WriteError{WriteError::Reason::drawWordMissing, {}, 0, {}, n,
                                   QString::fromLatin1(wanted.data(), qsizetype(wanted.size()))};
         }
