@@ -272,6 +272,8 @@ private slots:
     void writerRefusesADrawWordItLacks();
     void interruptedBuild_data();
     void interruptedBuild();
+    void longTarget_data();
+    void longTarget();
     void oldSideFiles_data();
     void oldSideFiles();
     void removesLeftovers();
@@ -553,6 +555,10 @@ void TestBuilder::usage_data()
                                            << QStringLiteral("^kodrevina-builder: --draw trazi ime datoteke\\n\\n") + usage;
     QTest::newRow("--draw twice") << QStringList{"--draw", "a.txt", "--draw", "b.txt", "words.txt", "out.mdb"} << 2 << QString()
                                   << QStringLiteral("^kodrevina-builder: --draw je zadat vise puta\\n\\n") + usage;
+    const QString empty = QStringLiteral("^kodrevina-builder: ime spiska reci i ime datoteke recnika ne mogu biti prazni\\n\\n");
+    QTest::newRow("an empty output name") << QStringList{"words.txt", ""} << 2 << QString() << empty + usage;
+    QTest::newRow("an empty list name") << QStringList{"", "out.mdb"} << 2 << QString() << empty + usage;
+    QTest::newRow("--fold, an empty name") << QStringList{"--fold", ""} << 2 << QString() << usage;
     QTest::newRow("--fold without a list") << QStringList{"--fold"} << 2 << QString()
                                            << QStringLiteral("^kodrevina-builder: --fold trazi jedan spisak reci.*\\n\\n") + usage;
     QTest::newRow("--fold with an output") << QStringList{"--fold", "words.txt", "out.mdb"} << 2 << QString() << usage;
@@ -581,7 +587,7 @@ void TestBuilder::usage()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     for (QString &argument : arguments) {
-        if (!argument.startsWith(QLatin1Char('-')))
+        if (!argument.startsWith(QLatin1Char('-')) && !argument.isEmpty())
             argument = dir.filePath(argument);
     }
     const Run run = runBuilder(arguments);
@@ -1053,6 +1059,58 @@ void TestBuilder::interruptedBuild()
         QVERIFY(QFile::remove(dir.filePath(left.first())));
     }
     QCOMPARE(snapshot(dir.path()), before);
+#endif
+}
+
+void TestBuilder::longTarget_data()
+{
+    QTest::addColumn<int>("bytes"); // of the target's absolute path
+    QTest::addColumn<bool>("written");
+    // SQLite takes 512 bytes: the temporary file's name, 8 longer, and its journal's, 8 more.
+    QTest::newRow("the longest SQLite takes") << 496 << true;
+    QTest::newRow("a byte longer") << 497 << false;
+    QTest::newRow("512 bytes") << 512 << false;
+    QTest::newRow("the longest the system takes") << 4095 << false;
+}
+
+// A target too long a path is refused before the list is read: here a FIFO no one writes,
+// which reading would wait on for good.
+void TestBuilder::longTarget()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("a FIFO is Unix's");
+#else
+    QFETCH(int, bytes);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("list"));
+    if (written)
+        QVERIFY(writeFile(list, fixture));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0644), 0);
+    // Folders of up to 200 bytes down to the length asked for, made only for a target written.
+    QString output = dir.path();
+    const QString name = QStringLiteral("/out.mdb");
+    while (output.size() + name.size() < bytes) {
+        const int room = bytes - int(output.size() + name.size()) - 1;
+        output += u'/' + QString(std::min(200, std::max(room, 1)), u'd');
+    }
+    output += name;
+    QCOMPARE(int(QFile::encodeName(output).size()), bytes);
+    if (written)
+        QVERIFY(QDir().mkpath(QFileInfo(output).path()));
+
+    const Run run = runBuilder({list, output});
+    if (written) {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(QFileInfo(output).isFile());
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QLatin1String("kodrevina-builder: recnik ") + output
+                          + QLatin1String(" nije upisan: putanja do njega je preduga za SQLite; izaberite kraci folder ili ime\n"));
+    QCOMPARE(run.out, QString());
 #endif
 }
 

@@ -253,7 +253,7 @@ int main(int argc, char *argv[])
     }
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(foldOption)) {
-        if (arguments.size() != 1 || parser.isSet(forceOption) || parser.isSet(drawOption))
+        if (arguments.size() != 1 || arguments.at(0).isEmpty() || parser.isSet(forceOption) || parser.isSet(drawOption))
             return usageError(QStringLiteral("--fold trazi jedan spisak reci i nijednu drugu opciju"));
         return printFolded(program, arguments.at(0));
     }
@@ -261,6 +261,8 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("ocekuju se 2 argumenta, spisak reci i datoteka recnika, a dato je %1").arg(arguments.size()));
     if (parser.values(drawOption).size() > 1)
         return usageError(QStringLiteral("--draw je zadat vise puta"));
+    if (arguments.at(0).isEmpty() || arguments.at(1).isEmpty())
+        return usageError(QStringLiteral("ime spiska reci i ime datoteke recnika ne mogu biti prazni"));
     const QString input = QDir::toNativeSeparators(arguments.at(0));
     const QString output = QDir::toNativeSeparators(arguments.at(1));
     const QString drawInput = parser.isSet(drawOption) ? QDir::toNativeSeparators(parser.value(drawOption)) : QString();

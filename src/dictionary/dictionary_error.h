@@ -90,6 +90,7 @@ struct WriteError {
     enum class Reason {
         // What stands at the path in a file's place, which a rename would replace.
         symbolicLink, folder, fifo, device, socket, notRegular,
+        pathTooLong, // longer than SQLite takes, with the temporary file's name beside it
         // Why a file there is not a dictionary.
         notSqlite,
         unreadableDatabase, // SQLite cannot read it (detail)

@@ -138,6 +138,12 @@ void removeLeftovers(const QByteArray &folder, const QByteArray &targetName)
     ::closedir(dir);
 }
 
+// The name of the hidden temporary file beside the target, to be made unique by mkostemp.
+QByteArray temporaryPattern(const QFileInfo &target)
+{
+    return QFile::encodeName(target.absolutePath()) + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
+}
+
 // Runs one statement, saying which one failed.
 void run(sqlite::Connection &db, const std::string &sql)
 {
@@ -217,10 +223,8 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     struct stat old {};
     const bool replacing = ::lstat(targetPath.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
-    // A hidden name beside the target, made unique by mkostemp.
-    const QByteArray pattern = folderPath + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
-    if (pattern.size() >= qsizetype(sizeof temporaryPath))
-        return WriteError{Reason::folderUnwritable, shownFolder, ENAMETOOLONG};
+    // A hidden name beside the target, made unique by mkostemp; targetProblem() saw that it fits.
+    const QByteArray pattern = temporaryPattern(target);
     int fd = -1;
     // Locked from the start: another run's removeLeftovers() may take it in the moment
     // between, and then it is made anew.
@@ -296,6 +300,11 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
 std::optional<WriteError> DictionaryWriter::targetProblem(const QString &path)
 {
     using Reason = WriteError::Reason;
+    // SQLite takes a database's absolute name with room for its journal's beside it.
+    constexpr std::size_t journalSuffix = sizeof "-journal" - 1;
+    const QFileInfo target(path);
+    if (std::size_t(temporaryPattern(target).size()) + journalSuffix > sqlite::Connection::longestPath())
+        return WriteError{Reason::pathTooLong, QDir::toNativeSeparators(target.absoluteFilePath()), ENAMETOOLONG};
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt; // nothing there (or nothing to see): the write itself tells what is wrong

@@ -46,7 +46,8 @@ public:
                                                  std::optional<WriteError> *warning = nullptr);
 
     // Why path may not be written over: it names other than a regular file or nothing (a
-    // symbolic link, a folder...), which a rename would replace by a file.
+    // symbolic link, a folder...), which a rename would replace by a file, or it is too
+    // long for SQLite to write the temporary file beside it.
     static std::optional<WriteError> targetProblem(const QString &path);
 
     // Makes sure that no SQLite journal or WAL of the file at path (path-journal, path-wal)

@@ -21,6 +21,12 @@ QString why(int systemError, const std::string &detail)
     return systemError != 0 ? systemReason(systemError) : QString::fromStdString(detail);
 }
 
+// A target whose path, with the temporary file's name beside it, SQLite does not take.
+QString builderPathTooLong()
+{
+    return QStringLiteral("putanja do njega je preduga za SQLite; izaberite kraci folder ili ime");
+}
+
 // The builder and an old file's SQLite journal or WAL beside its target.
 QString sideFileReason(const WriteError &error)
 {
@@ -149,6 +155,7 @@ QString writeReason(const WriteError &error)
     case Reason::device: return QStringLiteral("to je uredjaj, a ne obicna datoteka");
     case Reason::socket: return QStringLiteral("to je soket, a ne obicna datoteka");
     case Reason::notRegular: return QStringLiteral("to nije obicna datoteka");
+    case Reason::pathTooLong: return builderPathTooLong();
     case Reason::notSqlite: return QStringLiteral("to nije SQLite baza");
     case Reason::unreadableDatabase:
         return QStringLiteral("ne moze da se cita kao SQLite baza (%1)")
