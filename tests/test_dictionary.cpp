@@ -89,6 +89,8 @@ private slots:
     void drawColumnChoosesTheWordsToDraw();
     void locatesBesideProgramThenShared_data();
     void locatesBesideProgramThenShared();
+    void pathsAsGiven_data();
+    void pathsAsGiven();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
@@ -605,6 +607,57 @@ void DictionaryTest::locatesBesideProgramThenShared()
     QVERIFY2(!expected.isEmpty(), "a dictionary was opened where there is none");
     QCOMPARE(QByteArray::fromStdString(dictionary->path()), places.value(expected));
     QVERIFY(dictionary->contains("ISPITIVAC"));
+}
+
+// A path through a symbolic link to a folder and then "..": the kernel, the shell and
+// SQLite go on from the folder linked to, and so does the game. A dictionary stands in
+// each place it could mean; the one opened knows KODREVINA, the other does not.
+void DictionaryTest::pathsAsGiven_data()
+{
+    QTest::addColumn<QByteArray>("chosen");   // what the player names; @ stands for the temporary folder
+    QTest::addColumn<QByteArray>("dataHome"); // $XDG_DATA_HOME
+    QTest::addColumn<QByteArray>("dataDirs"); // $XDG_DATA_DIRS
+    QTest::addColumn<QByteArray>("opened");   // the path the game opens, as it names it
+    const QByteArray none("@/none");
+    QTest::newRow("the chosen file") << QByteArray("@/link/../A.mdb") << none << none << QByteArray("@/link/../A.mdb");
+    QTest::newRow("the chosen file, relative") << QByteArray("link/.././A.mdb") << none << none
+                                               << QByteArray("@/link/.././A.mdb");
+    QTest::newRow("the user's data folder") << QByteArray() << QByteArray("@/link/..//") << none
+                                            << QByteArray("@/link/../kodrevina/kodrevina.mdb");
+    QTest::newRow("a system data folder") << QByteArray() << none << QByteArray("@/none:@/./link/../.") << QByteArray("@/link/../kodrevina/kodrevina.mdb");
+}
+
+void DictionaryTest::pathsAsGiven()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QByteArray, dataDirs);
+    QFETCH(QByteArray, opened);
+    const QByteArray root = QFile::encodeName(dir_->path());
+    for (QByteArray *text : {&chosen, &dataHome, &dataDirs, &opened})
+        text->replace('@', root);
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("real/sub/bin")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("real/kodrevina")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("kodrevina")));
+    QVERIFY(QFile::link(QStringLiteral("real/sub"), path(QStringLiteral("link"))));
+    for (const char *meant : {"real/A.mdb", "real/kodrevina/kodrevina.mdb"})
+        QVERIFY(!testing::writeWords(path(QString::fromLatin1(meant)), baseWords + QStringList{"kodrevina"}));
+    for (const char *other : {"A.mdb", "kodrevina/kodrevina.mdb"})
+        QVERIFY(!testing::writeWords(path(QString::fromLatin1(other)), baseWords));
+    qputenv("XDG_DATA_HOME", dataHome);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    const auto restoreFolder = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
+
+    std::unique_ptr<Dictionary> dictionary;
+    try {
+        dictionary = kodrevina::openDictionary(root + "/real/sub/bin", chosen);
+    } catch (const kodrevina::DictionaryError &error) {
+        QFAIL(qPrintable(testing::messageOf(error)));
+    }
+    QCOMPARE(QByteArray::fromStdString(dictionary->path()), opened);
+    QVERIFY(dictionary->contains("KODREVINA"));
 }
 
 QTEST_GUILESS_MAIN(DictionaryTest)
