@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -30,7 +31,9 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -272,6 +275,8 @@ private slots:
     void writerRefusesADrawWordItLacks();
     void interruptedBuild_data();
     void interruptedBuild();
+    void pathsAsGiven_data();
+    void pathsAsGiven();
     void longTarget_data();
     void longTarget();
     void oldSideFiles_data();
@@ -381,7 +386,7 @@ void TestBuilder::parse()
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     QVERIFY(writeFile(path, data));
     wordlist::WordList read;
-    const auto error = wordlist::readFile(path, &read);
+    const auto error = wordlist::readFile(QFile::encodeName(path), &read);
     QVERIFY2(!error, error ? qPrintable(*error) : "");
     QCOMPARE(keptWords(read), words);
     QCOMPARE(leftOutSummary(read), leftOut);
@@ -1059,6 +1064,88 @@ void TestBuilder::interruptedBuild()
         QVERIFY(QFile::remove(dir.filePath(left.first())));
     }
     QCOMPARE(snapshot(dir.path()), before);
+#endif
+}
+
+void TestBuilder::pathsAsGiven_data()
+{
+    // Each as the builder is given it, relative to the test's folder, where a link leads to
+    // real/sub. A file stands at each place a name could mean; the builder must read and
+    // write the one the kernel opens.
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("draw");   // empty: no --draw
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("written"); // where the dictionary must be
+    QTest::newRow("names not UTF-8") << QByteArray("\xff\xfe.txt") << QByteArray("dr\xe6w.txt") << QByteArray("\xff\xfe.mdb")
+                                     << QByteArray("\xff\xfe.mdb");
+    QTest::newRow("through a link and ..") << QByteArray("link/../list.txt") << QByteArray("link/../draw.txt")
+                                           << QByteArray("link/../out.mdb") << QByteArray("real/out.mdb");
+    QTest::newRow("--draw=, then --") << QByteArray("-list.txt") << QByteArray("=\xff.txt") << QByteArray("-\xfe.mdb")
+                                      << QByteArray("-\xfe.mdb");
+}
+
+void TestBuilder::pathsAsGiven()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file names as bytes are Unix's");
+#else
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, draw);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real/sub")));
+    QCOMPARE(::symlink("real/sub", (root + "link").constData()), 0);
+    const auto put = [](const QByteArray &path, const QByteArray &data) {
+        QFile file;
+        return file.open(std::fopen(path.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+            && file.write(data) == data.size();
+    };
+    // The list and the draw list where the kernel finds them, and a list the builder refuses
+    // where a lexical reading of the name would look.
+    const QByteArray drawList("automobil\nkompjuteri\nigraonicama\nmedjunarodni\nracunari\n");
+    for (const QByteArray &name : {list, draw}) {
+        const QByteArray real = name.startsWith("link/") ? "real/sub/" + name.mid(5) : name;
+        QVERIFY(put(root + real, name == list ? fixture : drawList));
+        if (name.startsWith("link/"))
+            QVERIFY(put(root + name.mid(8), "a\n"));
+    }
+    QVERIFY(put(root + "nothing", ""));
+
+    // Started by its bytes: QProcess takes the arguments as text.
+    QByteArrayList arguments{KODREVINA_BUILDER_PATH, "--draw=" + draw, "--", list, output};
+    if (!draw.startsWith('='))
+        arguments = {KODREVINA_BUILDER_PATH, "--draw", draw, list, output};
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, (root + "nothing").constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (root + "out.log").constData(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (root + "err.log").constData(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addchdir_np(&files, root.constData());
+    pid_t pid = -1;
+    QCOMPARE(::posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    const QByteArray err = readFile(QFile::decodeName(root + "err.log"));
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, err.constData());
+
+    // The dictionary is where it was named, the draw list's words drawn, nothing else made.
+    QString problem;
+    const auto dictionary = testing::tryOpening([&] { return testing::openAndWait((root + written).toStdString()); }, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QCOMPARE(dictionary->count(12), 1);
+    QVERIFY(dictionary->contains("KUCA"));
+    struct stat info {};
+    if (written != output)
+        QVERIFY(::lstat((root + output.mid(8)).constData(), &info) != 0);
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*\uFFFD*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 #endif
 }
 

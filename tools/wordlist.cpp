@@ -394,13 +394,14 @@ WordList parse(const QByteArray &data)
     return parser.finish();
 }
 
-std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
+std::optional<QString> readFile(const QByteArray &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QString name = QFile::decodeName(path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("%1 ne moze da se cita: %2").arg(path, systemReason(errno));
+        return QStringLiteral("%1 ne moze da se cita: %2").arg(name, systemReason(errno));
     const auto closing = qScopeGuard([fd] { ::close(fd); });
-    return readOpen(fd, path, list, lengths, lineNumbers);
+    return readOpen(fd, name, list, lengths, lineNumbers);
 }
 
 std::optional<QString> readOpen(int fd, const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)

@@ -124,9 +124,10 @@ private:
 // Parses a whole word list held in memory.
 WordList parse(const QByteArray &data);
 
-// Reads and parses the file at path (also a pipe or a device); on failure returns the
-// error text: the file cannot be read, or it holds more than maxInputBytes.
-std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths = Lengths::game,
+// Reads and parses the file at path (bytes, as the file system spells them; also a pipe or
+// a device); on failure returns the error text: the file cannot be read, or it holds more
+// than maxInputBytes.
+std::optional<QString> readFile(const QByteArray &path, WordList *list, Lengths lengths = Lengths::game,
                                 LineNumbers lineNumbers = LineNumbers::dropped);
 // The same for a file descriptor open for reading (standard input); name is for the messages.
 std::optional<QString> readOpen(int fd, const QString &name, WordList *list, Lengths lengths = Lengths::game,

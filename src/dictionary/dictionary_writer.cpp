@@ -5,9 +5,7 @@
 #include "slots.h"
 #include "sqlite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -139,10 +137,24 @@ void removeLeftovers(const QByteArray &folder, const QByteArray &targetName)
 }
 
 // The name of the hidden temporary file beside the target, to be made unique by mkostemp.
-QByteArray temporaryPattern(const QFileInfo &target)
+QByteArray temporaryPattern(const QByteArray &target)
 {
-    return QFile::encodeName(target.absolutePath()) + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
+    const qsizetype slash = target.lastIndexOf('/');
+    return target.left(slash) + "/." + target.mid(slash + 1) + ".XXXXXX";
 }
+
+// The path made absolute, and nothing else: taken out, a ".." after a symbolic link to a
+// folder would lead elsewhere than the kernel goes.
+QByteArray absolute(const QByteArray &path)
+{
+    if (path.startsWith('/'))
+        return path;
+    char folder[PATH_MAX];
+    return ::getcwd(folder, sizeof folder) ? QByteArray(folder) + '/' + path : path;
+}
+
+// A path as a message names it.
+QString shown(const QByteArray &path) { return QFile::decodeName(path); }
 
 // Runs one statement, saying which one failed.
 void run(sqlite::Connection &db, const std::string &sql)
@@ -204,13 +216,14 @@ DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
     return counts;
 }
 
-std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, const Tables &tables, const Tables *drawable,
+std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, const Tables &tables, const Tables *drawable,
                                                         std::optional<WriteError> *warning)
 {
     using Reason = WriteError::Reason;
-    const QFileInfo target(path);
-    const QString shownTarget = QDir::toNativeSeparators(target.absoluteFilePath());
-    const QString shownFolder = QDir::toNativeSeparators(target.absolutePath());
+    const QByteArray targetPath = absolute(path);
+    const QByteArray folderPath = targetPath.left(targetPath.lastIndexOf('/'));
+    const QString shownTarget = shown(targetPath);
+    const QString shownFolder = shown(folderPath);
     std::optional<WriteError> problem = targetProblem(path);
     if (!problem)
         problem = drawWordMissing(tables, drawable);
@@ -218,13 +231,11 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
         problem->path = shownTarget;
         return problem;
     }
-    const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
-    const QByteArray folderPath = QFile::encodeName(target.absolutePath());
     struct stat old {};
     const bool replacing = ::lstat(targetPath.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     // A hidden name beside the target, made unique by mkostemp; targetProblem() saw that it fits.
-    const QByteArray pattern = temporaryPattern(target);
+    const QByteArray pattern = temporaryPattern(targetPath);
     int fd = -1;
     // Locked from the start: another run's removeLeftovers() may take it in the moment
     // between, and then it is made anew.
@@ -255,7 +266,7 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
         ::close(fd);
     });
 
-    removeLeftovers(folderPath, QFile::encodeName(target.fileName()));
+    removeLeftovers(folderPath, targetPath.mid(folderPath.size() + 1));
 
     std::optional<WriteError> error;
     try {
@@ -297,16 +308,16 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     return std::nullopt;
 }
 
-std::optional<WriteError> DictionaryWriter::targetProblem(const QString &path)
+std::optional<WriteError> DictionaryWriter::targetProblem(const QByteArray &path)
 {
     using Reason = WriteError::Reason;
     // SQLite takes a database's absolute name with room for its journal's beside it.
     constexpr std::size_t journalSuffix = sizeof "-journal" - 1;
-    const QFileInfo target(path);
+    const QByteArray target = absolute(path);
     if (std::size_t(temporaryPattern(target).size()) + journalSuffix > sqlite::Connection::longestPath())
-        return WriteError{Reason::pathTooLong, QDir::toNativeSeparators(target.absoluteFilePath()), ENAMETOOLONG};
+        return WriteError{Reason::pathTooLong, shown(target), ENAMETOOLONG};
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::lstat(path.constData(), &info) != 0)
         return std::nullopt; // nothing there (or nothing to see): the write itself tells what is wrong
     if (S_ISREG(info.st_mode))
         return std::nullopt;
@@ -317,21 +328,20 @@ std::optional<WriteError> DictionaryWriter::targetProblem(const QString &path)
                         : S_ISCHR(mode) || S_ISBLK(mode) ? Reason::device
                         : S_ISSOCK(mode)                 ? Reason::socket
                                                          : Reason::notRegular;
-    return WriteError{reason, path};
+    return WriteError{reason, shown(path)};
 }
 
-std::optional<WriteError> DictionaryWriter::settleSideFiles(const QString &path)
+std::optional<WriteError> DictionaryWriter::settleSideFiles(const QByteArray &path)
 {
     using Reason = WriteError::Reason;
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray &file = path;
     const QByteArray journal = file + "-journal";
     const QByteArray wal = file + "-wal";
     const QByteArray shm = file + "-shm";
     if (!exists(journal) && !exists(wal))
         return std::nullopt;
     const auto refused = [&path](Reason reason, const QByteArray &side, int systemError = 0, std::string detail = {}) {
-        return WriteError{reason, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), systemError, std::move(detail),
-                          0, QDir::toNativeSeparators(QFileInfo(QFile::decodeName(side)).absoluteFilePath())};
+        return WriteError{reason, shown(absolute(path)), systemError, std::move(detail), 0, shown(absolute(side))};
     };
     const QByteArray &first = exists(journal) ? journal : wal;
     if (lockedByOther(file) || lockedByOther(shm))
@@ -373,11 +383,11 @@ std::optional<WriteError> DictionaryWriter::settleSideFiles(const QString &path)
     return std::nullopt;
 }
 
-std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)
+std::optional<WriteError> DictionaryWriter::shapeProblem(const QByteArray &path)
 {
     using Reason = WriteError::Reason;
     try {
-        sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+        sqlite::Connection db = sqlite::Connection::openReadOnly(absolute(path).toStdString());
         // A view or a virtual table named by a length is not one the game plays, but only a
         // dictionary of some kind names its tables so.
         std::string names;
@@ -395,10 +405,10 @@ std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)
         }
     } catch (const sqlite::Error &error) {
         if (error.cause() == sqlite::Error::Cause::other)
-            return WriteError{Reason::notSqlite, path};
-        return WriteError{Reason::unreadableDatabase, path, error.systemError(), error.what()};
+            return WriteError{Reason::notSqlite, shown(path)};
+        return WriteError{Reason::unreadableDatabase, shown(path), error.systemError(), error.what()};
     }
-    return WriteError{Reason::noGameTable, path};
+    return WriteError{Reason::noGameTable, shown(path)};
 }
 
 void DictionaryWriter::removeTemporaryOnSignals()
