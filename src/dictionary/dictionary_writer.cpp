@@ -266,6 +266,8 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, 
         ::close(fd);
     });
 
+    // Before SQLite opens the file: closing a descriptor of it, as removeLeftovers() does
+    // with every such name, would drop SQLite's locks on it.
     removeLeftovers(folderPath, targetPath.mid(folderPath.size() + 1));
 
     std::optional<WriteError> error;
