@@ -18,18 +18,26 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -162,6 +170,79 @@ QByteArray manyWords(int count)
     return list;
 }
 
+#ifdef Q_OS_UNIX
+// Another program's SQLite connection to a file, in a process of its own: it runs the
+// statements and writes what they changed out of its cache (into the file, its journal or
+// its WAL); then it either keeps the connection open until this object goes, or ends at
+// once without closing it, as a program that crashed.
+class OtherProgram {
+public:
+    enum class Then { holds, crashes };
+
+    OtherProgram(const QString &file, const QStringList &statements, Then then)
+    {
+        std::vector<std::string> sql;
+        for (const QString &statement : statements)
+            sql.push_back(statement.toStdString());
+        const std::string path = QFile::encodeName(file).toStdString();
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            char answer = 'y';
+            try {
+                auto db = kodrevina::sqlite::Connection::create(path);
+                for (const std::string &statement : sql)
+                    db.exec(statement);
+                db.flushCache();
+                [[maybe_unused]] const ssize_t told = ::write(ready[1], &answer, 1);
+                if (then == Then::holds)
+                    [[maybe_unused]] const ssize_t released = ::read(release[0], &answer, 1);
+                ::_exit(0); // the connection never closed
+            } catch (const kodrevina::sqlite::Error &) {
+                answer = 'n';
+                [[maybe_unused]] const ssize_t told = ::write(ready[1], &answer, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char answer = 'n';
+        pollfd answered{ready[0], POLLIN, 0};
+        done_ = ::poll(&answered, 1, builderBoundMs) == 1 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+        if (then == Then::crashes)
+            end();
+    }
+    ~OtherProgram() { end(); }
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // Whether it did its part.
+    bool done() const { return done_; }
+
+private:
+    void end()
+    {
+        if (release_ >= 0)
+            ::close(release_);
+        release_ = -1;
+        if (pid_ > 0 && ::waitpid(pid_, nullptr, 0) != pid_)
+            ::kill(pid_, SIGKILL);
+        pid_ = -1;
+    }
+
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool done_ = false;
+};
+#endif
+
 } // namespace
 
 class TestBuilder : public QObject {
@@ -196,6 +277,13 @@ private slots:
     void writerRefusesADrawWordItLacks();
     void interruptedBuild_data();
     void interruptedBuild();
+    void pathsAsGiven_data();
+    void pathsAsGiven();
+    void longTarget_data();
+    void longTarget();
+    void oldSideFiles_data();
+    void oldSideFiles();
+    void removesLeftovers();
     void systemReasons_data();
     void systemReasons();
 };
@@ -246,8 +334,13 @@ void TestBuilder::parse_data()
                                                      "5 znakovi van abecede", "6 znakovi van abecede"};
     QTest::newRow("invalid UTF-8") << QByteArray("ku\xFF" "ca\nkuća\nku\xC4\n\xC0\xAF\n") << QStringList{"kuca"}
                                    << QStringList{"1 nije ispravan UTF-8", "3 nije ispravan UTF-8", "4 nije ispravan UTF-8"};
-    QTest::newRow("duplicates once folded") << QByteArray("kuća\nkuca\nKuca\nkuča\n") << QStringList{"kuca", "Kuca"}
-                                            << QStringList{"2 ponovljena rec", "4 ponovljena rec"};
+    // One word whatever its letter case, spelt as the first line has it.
+    QTest::newRow("duplicates once folded") << QByteArray("kuća\nkuca\nKuca\nkuča\nKUĆA\n") << QStringList{"kuca"}
+                                            << QStringList{"2 ponovljena rec", "3 ponovljena rec", "4 ponovljena rec",
+                                                           "5 ponovljena rec"};
+    QTest::newRow("the first spelling kept") << QByteArray("Beograd\nBEOGRAD\nbeograd\nsat\nSat\n")
+                                             << QStringList{"Beograd", "sat"}
+                                             << QStringList{"2 ponovljena rec", "3 ponovljena rec", "5 ponovljena rec"};
     QTest::newRow("ignored lines are counted") << QByteArray("# c\n\nab1\r\nkuca\n") << QStringList{"kuca"}
                                                << QStringList{"3 znakovi van abecede"};
 
@@ -266,6 +359,11 @@ void TestBuilder::parse_data()
     const QByteArray many = manyWords(20000);
     QStringList manyList = QString::fromLatin1(many).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QTest::newRow("lines across reading pieces") << many << manyList << QStringList{};
+    // Found once the words of two collapses are merged.
+    const QByteArray more = manyWords(70000);
+    QTest::newRow("a repeat in capitals, far on") << QByteArray(more + "AAAAAAAA\n")
+                                                  << QString::fromLatin1(more).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                                  << QStringList{"70001 ponovljena rec"};
 }
 
 void TestBuilder::parse()
@@ -290,7 +388,7 @@ void TestBuilder::parse()
     const QString path = dir.filePath(QStringLiteral("list.txt"));
     QVERIFY(writeFile(path, data));
     wordlist::WordList read;
-    const auto error = wordlist::readFile(path, &read);
+    const auto error = wordlist::readFile(QFile::encodeName(path), &read);
     QVERIFY2(!error, error ? qPrintable(*error) : "");
     QCOMPARE(keptWords(read), words);
     QCOMPARE(leftOutSummary(read), leftOut);
@@ -304,6 +402,8 @@ void TestBuilder::messages_data()
     QTest::addColumn<int>("limit");
     QTest::addColumn<QStringList>("messages");
 
+    QTest::newRow("a repeat in other letters") << QByteArray("Kuca\nKUĆA\n") << 20
+                                               << QStringList{"f.txt:2: ponovljena rec iz reda 1: KUĆA"};
     QTest::newRow("each reason") << QByteArray("kuca\nx\nkuća\nauto-škola\nmeđunarodnih\nku\xFF" "ca\n") << 20
                                  << QStringList{"f.txt:2: prekratka rec: x (1 slovo)",
                                                 "f.txt:3: ponovljena rec iz reda 1: kuća",
@@ -462,6 +562,10 @@ void TestBuilder::usage_data()
                                            << QStringLiteral("^kodrevina-builder: --draw trazi ime datoteke\\n\\n") + usage;
     QTest::newRow("--draw twice") << QStringList{"--draw", "a.txt", "--draw", "b.txt", "words.txt", "out.mdb"} << 2 << QString()
                                   << QStringLiteral("^kodrevina-builder: --draw je zadat vise puta\\n\\n") + usage;
+    const QString empty = QStringLiteral("^kodrevina-builder: ime spiska reci i ime datoteke recnika ne mogu biti prazni\\n\\n");
+    QTest::newRow("an empty output name") << QStringList{"words.txt", ""} << 2 << QString() << empty + usage;
+    QTest::newRow("an empty list name") << QStringList{"", "out.mdb"} << 2 << QString() << empty + usage;
+    QTest::newRow("--fold, an empty name") << QStringList{"--fold", ""} << 2 << QString() << usage;
     QTest::newRow("--fold without a list") << QStringList{"--fold"} << 2 << QString()
                                            << QStringLiteral("^kodrevina-builder: --fold trazi jedan spisak reci.*\\n\\n") + usage;
     QTest::newRow("--fold with an output") << QStringList{"--fold", "words.txt", "out.mdb"} << 2 << QString() << usage;
@@ -492,7 +596,7 @@ void TestBuilder::usage()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     for (QString &argument : arguments) {
-        if (!argument.startsWith(QLatin1Char('-')))
+        if (!argument.startsWith(QLatin1Char('-')) && !argument.isEmpty())
             argument = dir.filePath(argument);
     }
     const Run run = runBuilder(arguments);
@@ -812,6 +916,10 @@ void TestBuilder::drawColumn_data()
     QTest::newRow("answers that are not drawn") << more << QByteArray("medjunarodni\nautomobil\nkompjuteri\nigraonicama\nracunari\n")
                                                 << fixtureLong << moreLong
                                                 << QStringLiteral("ukupno:\\s*13, za izvlacenje:\\s*5\\n");
+    // A word in any letter case is the word list's word, as its line spells it.
+    QTest::newRow("a draw list in capitals") << more << QByteArray("MEDJUNARODNI\nAutomobil\nKOMPJUTERI\nIGRAONICAMA\nRacunari\n")
+                                             << fixtureLong << moreLong
+                                             << QStringLiteral("ukupno:\\s*13, za izvlacenje:\\s*5\\n");
     QTest::newRow("no draw list, more words") << more << QByteArray() << (fixtureLong + moreLong) << QStringList{}
                                               << QStringLiteral("ukupno:\\s*13, za izvlacenje:\\s*10\\n");
 }
@@ -986,6 +1094,308 @@ void TestBuilder::interruptedBuild()
         QVERIFY(QFile::remove(dir.filePath(left.first())));
     }
     QCOMPARE(snapshot(dir.path()), before);
+#endif
+}
+
+void TestBuilder::pathsAsGiven_data()
+{
+    // Each as the builder is given it, relative to the test's folder, where a link leads to
+    // real/sub. A file stands at each place a name could mean; the builder must read and
+    // write the one the kernel opens.
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("draw");   // empty: no --draw
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("written"); // where the dictionary must be
+    QTest::newRow("names not UTF-8") << QByteArray("\xff\xfe.txt") << QByteArray("dr\xe6w.txt") << QByteArray("\xff\xfe.mdb")
+                                     << QByteArray("\xff\xfe.mdb");
+    QTest::newRow("through a link and ..") << QByteArray("link/../list.txt") << QByteArray("link/../draw.txt")
+                                           << QByteArray("link/../out.mdb") << QByteArray("real/out.mdb");
+    QTest::newRow("--draw=, then --") << QByteArray("-list.txt") << QByteArray("=\xff.txt") << QByteArray("-\xfe.mdb")
+                                      << QByteArray("-\xfe.mdb");
+}
+
+void TestBuilder::pathsAsGiven()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file names as bytes are Unix's");
+#else
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, draw);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = QFile::encodeName(dir.path()) + '/';
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real/sub")));
+    QCOMPARE(::symlink("real/sub", (root + "link").constData()), 0);
+    const auto put = [](const QByteArray &path, const QByteArray &data) {
+        QFile file;
+        return file.open(std::fopen(path.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+            && file.write(data) == data.size();
+    };
+    // The list and the draw list where the kernel finds them, and a list the builder refuses
+    // where a lexical reading of the name would look.
+    const QByteArray drawList("automobil\nkompjuteri\nigraonicama\nmedjunarodni\nracunari\n");
+    for (const QByteArray &name : {list, draw}) {
+        const QByteArray real = name.startsWith("link/") ? "real/sub/" + name.mid(5) : name;
+        QVERIFY(put(root + real, name == list ? fixture : drawList));
+        if (name.startsWith("link/"))
+            QVERIFY(put(root + name.mid(8), "a\n"));
+    }
+    QVERIFY(put(root + "nothing", ""));
+
+    // Started by its bytes: QProcess takes the arguments as text.
+    QByteArrayList arguments{KODREVINA_BUILDER_PATH, "--draw=" + draw, "--", list, output};
+    if (!draw.startsWith('='))
+        arguments = {KODREVINA_BUILDER_PATH, "--draw", draw, list, output};
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, (root + "nothing").constData(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (root + "out.log").constData(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (root + "err.log").constData(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addchdir_np(&files, root.constData());
+    pid_t pid = -1;
+    QCOMPARE(::posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    const QByteArray err = readFile(QFile::decodeName(root + "err.log"));
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, err.constData());
+
+    // The dictionary is where it was named, the draw list's words drawn, nothing else made.
+    QString problem;
+    const auto dictionary = testing::tryOpening([&] { return testing::openAndWait((root + written).toStdString()); }, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QCOMPARE(dictionary->count(12), 1);
+    QVERIFY(dictionary->contains("KUCA"));
+    struct stat info {};
+    if (written != output)
+        QVERIFY(::lstat((root + output.mid(8)).constData(), &info) != 0);
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*\uFFFD*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+#endif
+}
+
+void TestBuilder::longTarget_data()
+{
+    QTest::addColumn<int>("bytes"); // of the target's absolute path
+    QTest::addColumn<bool>("written");
+    // SQLite takes 512 bytes: the temporary file's name, 8 longer, and its journal's, 8 more.
+    QTest::newRow("the longest SQLite takes") << 496 << true;
+    QTest::newRow("a byte longer") << 497 << false;
+    QTest::newRow("512 bytes") << 512 << false;
+    QTest::newRow("the longest the system takes") << 4095 << false;
+}
+
+// A target too long a path is refused before the list is read: here a FIFO no one writes,
+// which reading would wait on for good.
+void TestBuilder::longTarget()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("a FIFO is Unix's");
+#else
+    QFETCH(int, bytes);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("list"));
+    if (written)
+        QVERIFY(writeFile(list, fixture));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0644), 0);
+    // Folders of up to 200 bytes down to the length asked for, made only for a target written.
+    QString output = dir.path();
+    const QString name = QStringLiteral("/out.mdb");
+    while (output.size() + name.size() < bytes) {
+        const int room = bytes - int(output.size() + name.size()) - 1;
+        output += u'/' + QString(std::min(200, std::max(room, 1)), u'd');
+    }
+    output += name;
+    QCOMPARE(int(QFile::encodeName(output).size()), bytes);
+    if (written)
+        QVERIFY(QDir().mkpath(QFileInfo(output).path()));
+
+    const Run run = runBuilder({list, output});
+    if (written) {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(QFileInfo(output).isFile());
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QLatin1String("kodrevina-builder: recnik ") + output
+                          + QLatin1String(" nije upisan: putanja do njega je preduga za SQLite; izaberite kraci folder ili ime\n"));
+    QCOMPARE(run.out, QString());
+#endif
+}
+
+void TestBuilder::oldSideFiles_data()
+{
+    QTest::addColumn<QString>("old");        // what stands at the output: dictionary, text, none
+    QTest::addColumn<QStringList>("change"); // what another program does to it; empty: none
+    QTest::addColumn<bool>("holds");         // whether that program keeps it open (else it crashed)
+    QTest::addColumn<QString>("stray");      // a side file put there as it is, or empty
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("refusal");    // what the builder says refusing; empty: it writes
+
+    // The changes a reader would apply to any file at the output's name: in the WAL, or
+    // written into the file with what undoes them in the journal.
+    const QStringList inWal{QStringLiteral("PRAGMA journal_mode = WAL"), QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+                            QStringLiteral("DELETE FROM \"12\" WHERE Reci > 'm'")};
+    const QStringList halfDone{QStringLiteral("PRAGMA cache_size = 1"), QStringLiteral("BEGIN IMMEDIATE"),
+                               QStringLiteral("DELETE FROM \"12\" WHERE Reci > 'm'"), QStringLiteral("DELETE FROM \"8\"")};
+    const QString inUse = QStringLiteral("out.mdb-wal, dnevnik izmena programa koji sada drzi tu datoteku otvorenu");
+    for (const bool force : {false, true}) {
+        const char *with = force ? ", --force" : "";
+        QTest::addRow("WAL of a program that has it open%s", with)
+            << QStringLiteral("dictionary") << inWal << true << QString() << force << inUse;
+        QTest::addRow("WAL of a program that crashed%s", with)
+            << QStringLiteral("dictionary") << inWal << false << QString() << force << QString();
+        QTest::addRow("journal of a program that crashed in a change%s", with)
+            << QStringLiteral("dictionary") << halfDone << false << QString() << force << QString();
+        QTest::addRow("journal of a change in progress%s", with)
+            << QStringLiteral("dictionary") << halfDone << true << QString() << force
+            << QStringLiteral("out.mdb-journal, dnevnik izmena programa koji sada drzi");
+    }
+    // Kept by SQLite in journal_mode PERSIST: nothing to play back, only left behind.
+    QTest::newRow("a kept empty journal") << QStringLiteral("dictionary")
+                                          << QStringList{QStringLiteral("PRAGMA journal_mode = PERSIST"),
+                                                         QStringLiteral("DELETE FROM \"12\" WHERE Reci > 'l'")}
+                                          << false << QString() << false << QString();
+    // Nothing SQLite can play it into: moving it aside is the user's to decide.
+    QTest::newRow("a journal beside a text file, --force")
+        << QStringLiteral("text") << QStringList{} << false << QStringLiteral("out.mdb-journal") << true
+        << QStringLiteral("out.mdb-journal, dnevnik izmena koji ne moze da se primeni na tu datoteku (");
+    QTest::newRow("a WAL with no file") << QStringLiteral("none") << QStringList{} << false << QStringLiteral("out.mdb-wal")
+                                        << false << QStringLiteral("(nema datoteke kojoj pripada), a nova datoteka");
+}
+
+void TestBuilder::oldSideFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("another program's process is made by fork()");
+#else
+    QFETCH(QString, old);
+    QFETCH(QStringList, change);
+    QFETCH(bool, holds);
+    QFETCH(QString, stray);
+    QFETCH(bool, force);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("fixture.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    QVERIFY(writeFile(list, fixture));
+    if (old == QLatin1String("dictionary"))
+        QVERIFY(writeOldDictionary(output));
+    else if (old == QLatin1String("text"))
+        QVERIFY(writeFile(output, "not a dictionary\n"));
+    if (!stray.isEmpty()) {
+        // A journal's header and a page, as one made in a change of some file.
+        QVERIFY(writeFile(dir.filePath(stray), QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(4096, '\x5a')));
+    }
+    std::optional<OtherProgram> other;
+    if (!change.isEmpty()) {
+        other.emplace(output, change, holds ? OtherProgram::Then::holds : OtherProgram::Then::crashes);
+        QVERIFY2(other->done(), "the other program could not do its part");
+    }
+    const QStringList sideFiles{QStringLiteral("out.mdb-wal"), QStringLiteral("out.mdb-journal")};
+    QVERIFY(std::ranges::any_of(sideFiles, [&](const QString &name) { return QFileInfo::exists(dir.filePath(name)); }));
+    const auto before = snapshot(dir.path());
+
+    QStringList arguments{list, output};
+    if (force)
+        arguments.prepend(QStringLiteral("--force"));
+    const Run run = runBuilder(arguments);
+    if (!refusal.isEmpty()) {
+        // Refused as a failure, with every file as it was.
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QLatin1String("kodrevina-builder: recnik ") + output + QLatin1String(" nije upisan: pored njega je ")
+                                  + dir.path()),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(refusal), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(snapshot(dir.path()), before);
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    other.reset();
+    // The new file alone, whole, as the game and SQLite read it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"fixture.txt", "out.mdb"}));
+    QString problem;
+    const auto dictionary = testing::openFile(output, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QCOMPARE(dictionary->count(12), 1);
+    QCOMPARE(dictionary->wordAt(12, 0), std::string("medjunarodni"));
+    QCOMPARE(dictionary->count(8), 1);
+    try {
+        auto db = kodrevina::sqlite::Connection::openReadOnly(QFile::encodeName(output).toStdString());
+        auto check = db.prepare("PRAGMA integrity_check");
+        QVERIFY(check.step());
+        QCOMPARE(check.text(0), std::string_view("ok"));
+    } catch (const kodrevina::sqlite::Error &error) {
+        QFAIL(error.what());
+    }
+#endif
+}
+
+// The temporary files of a killed run are removed by the next run on the same target,
+// never the one of a run still writing, nor any other file.
+void TestBuilder::removesLeftovers()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("signals are those of Unix");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString big = dir.filePath(QStringLiteral("big.txt"));
+    const QString list = dir.filePath(QStringLiteral("fixture.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    QVERIFY(writeFile(big, manyWords(400000)));
+    QVERIFY(writeFile(list, fixture));
+    // Names like a temporary file's, but not one of this target's.
+    const QStringList others{QStringLiteral(".out.mdb.notes"), QStringLiteral(".out.mdb.ABC12"), QStringLiteral(".other.mdb.ABC123"),
+                             QStringLiteral("out.mdb.ABC123")};
+    for (const QString &name : others)
+        QVERIFY(writeFile(dir.filePath(name), "kept"));
+    QVERIFY(QFile::link(QStringLiteral("big.txt"), dir.filePath(QStringLiteral(".out.mdb.LINK00"))));
+    const QStringList kept = QStringList{".out.mdb.LINK00", "big.txt", "fixture.txt", "out.mdb"} + others;
+    auto temporaryFiles = [&] {
+        QStringList files = QDir(dir.path()).entryList({QStringLiteral(".out.mdb.??????")}, QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral(".out.mdb.LINK00"));
+        return files;
+    };
+
+    // A long build, seen writing.
+    QProcess writing;
+    writing.start(QStringLiteral(KODREVINA_BUILDER_PATH), {big, output});
+    QVERIFY(writing.waitForStarted());
+    const QDeadlineTimer deadline(builderBoundMs);
+    while (temporaryFiles().isEmpty() && !writing.waitForFinished(1) && !deadline.hasExpired()) {
+    }
+    const QStringList itsFile = temporaryFiles();
+    QCOMPARE(itsFile.size(), 1);
+
+    // Another run meanwhile leaves it alone.
+    Run run = runBuilder({list, output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(writing.state(), QProcess::Running);
+    QCOMPARE(temporaryFiles(), itsFile);
+
+    // Killed, it leaves it; the next run removes it.
+    QCOMPARE(::kill(pid_t(writing.processId()), SIGKILL), 0);
+    QVERIFY(writing.waitForFinished(builderBoundMs));
+    QCOMPARE(temporaryFiles(), itsFile);
+    run = runBuilder({list, output});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = kept;
+    entries.sort();
+    expected.sort();
+    QCOMPARE(entries, expected);
 #endif
 }
 

@@ -19,7 +19,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +73,8 @@ private slots:
 
     void drawGivesEachDistinctWordOnce_data();
     void drawGivesEachDistinctWordOnce();
+    void sameWordsDrawAlike_data();
+    void sameWordsDrawAlike();
     void membership_data();
     void membership();
     void foreignFileAnswersAsOurs();
@@ -85,6 +89,8 @@ private slots:
     void drawColumnChoosesTheWordsToDraw();
     void locatesBesideProgramThenShared_data();
     void locatesBesideProgramThenShared();
+    void pathsAsGiven_data();
+    void pathsAsGiven();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
@@ -108,24 +114,67 @@ void DictionaryTest::drawGivesEachDistinctWordOnce_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<QStringList>("expected");
-    // Distinct is exact: the same word in other letter cases is another row, a repeated
-    // spelling is one.
-    QTest::newRow("mixed case") << 8 << QStringList{"Abecedar", "DOMACICA", "abecedar"};
+    // Distinct whatever the letter case, as answers are: of the spellings of one word the
+    // last in byte order, with the most small letters, is drawn; a repeated spelling is one.
+    QTest::newRow("mixed case") << 8 << QStringList{"abecedar", "DOMACICA"};
     QTest::newRow("one word") << 9 << QStringList{"ispitivac"};
-    QTest::newRow("twelve letters") << 12 << QStringList{"prelistavati"};
+    QTest::newRow("one word in two cases") << 12 << QStringList{"prelistavati"};
 }
 
 void DictionaryTest::drawGivesEachDistinctWordOnce()
 {
     QFETCH(int, length);
     QFETCH(QStringList, expected);
-    auto dictionary = writeAndOpen(baseWords + QStringList{"abecedar", "DOMACICA"});
-    QVERIFY(dictionary);
+    // A file made by other means: our writer keeps one spelling of a word.
+    const QString file = path(QStringLiteral("foreign.mdb"));
+    testing::Rows rows;
+    for (const QString &word : baseWords + QStringList{"abecedar", "DOMACICA", "PRELISTAVATI"})
+        rows.append({static_cast<int>(word.size()), word});
+    writeForeignFile(file, rows);
+    QString problem;
+    auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
     QCOMPARE(dictionary->count(length), expected.size());
     std::set<std::string> wanted;
     for (const QString &word : expected)
         wanted.insert(word.toStdString());
     QCOMPARE(allDrawn(*dictionary, length), wanted);
+}
+
+// Tables that hold the same words, whatever their letter case, order and repeats, draw the
+// same word at every position: a date's round is the same with either.
+void DictionaryTest::sameWordsDrawAlike_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    const QStringList words = baseWords + QStringList{"Zvezdica", "bukvaran", "krojenje"};
+    QTest::newRow("letter case") << words << QStringList{"ABECEDAR", "domacica", "zvezdica", "BUKVARAN", "Krojenje",
+                                                         "ISPITIVAC", "Raskrsnica", "dozvoljenje", "PRELISTAVATI"};
+    QStringList reversed(words.rbegin(), words.rend());
+    QTest::newRow("order and repeats") << words << reversed + QStringList{"KROJENJE", "prelistavati", "Prelistavati"};
+}
+
+void DictionaryTest::sameWordsDrawAlike()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    std::vector<std::unique_ptr<Dictionary>> dictionaries;
+    for (const QStringList *words : {&first, &second}) {
+        const QString file = path(QStringLiteral("%1.mdb").arg(dictionaries.size()));
+        testing::Rows rows;
+        for (const QString &word : *words)
+            rows.append({static_cast<int>(word.size()), word});
+        writeForeignFile(file, rows);
+        QString problem;
+        dictionaries.push_back(testing::openFile(file, &problem));
+        QVERIFY2(dictionaries.back(), qPrintable(problem));
+    }
+    for (int n = 8; n <= 12; ++n) {
+        QCOMPARE(dictionaries[1]->count(n), dictionaries[0]->count(n));
+        for (int k = 0; k < dictionaries[0]->count(n); ++k)
+            QCOMPARE(QString::fromStdString(dictionaries[1]->wordAt(n, k)).toUpper(),
+                     QString::fromStdString(dictionaries[0]->wordAt(n, k)).toUpper());
+    }
 }
 
 void DictionaryTest::membership_data()
@@ -204,7 +253,7 @@ void DictionaryTest::closesWhileReading()
         auto dictionary = testing::openFile(file, &problem);
         QVERIFY2(dictionary, qPrintable(problem));
         if (round == 1)
-            QCOMPARE(dictionary->count(8), 3);
+            QCOMPARE(dictionary->count(8), 2);
         dictionary.reset();
     }
 }
@@ -296,7 +345,7 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile()
         QVERIFY(game.setAnswer(kodrevina::upperCased(game.computerWord())));
         game.submitAnswer();
         QVERIFY2(game.message() == kodrevina::Message::accepted, game.computerWord().c_str());
-        QCOMPARE(allDrawn(*dictionary, 8), (std::set<std::string>{"Abecedar", "DOMACICA", "abecedar"}));
+        QCOMPARE(allDrawn(*dictionary, 8), (std::set<std::string>{"abecedar", "DOMACICA"}));
         QCOMPARE(allDrawn(*dictionary, 12), std::set<std::string>{"prelistavati"});
         QVERIFY(dictionary->contains("KUCA"));
         QVERIFY(!dictionary->contains("KROJENJE"));
@@ -558,6 +607,57 @@ void DictionaryTest::locatesBesideProgramThenShared()
     QVERIFY2(!expected.isEmpty(), "a dictionary was opened where there is none");
     QCOMPARE(QByteArray::fromStdString(dictionary->path()), places.value(expected));
     QVERIFY(dictionary->contains("ISPITIVAC"));
+}
+
+// A path through a symbolic link to a folder and then "..": the kernel, the shell and
+// SQLite go on from the folder linked to, and so does the game. A dictionary stands in
+// each place it could mean; the one opened knows KODREVINA, the other does not.
+void DictionaryTest::pathsAsGiven_data()
+{
+    QTest::addColumn<QByteArray>("chosen");   // what the player names; @ stands for the temporary folder
+    QTest::addColumn<QByteArray>("dataHome"); // $XDG_DATA_HOME
+    QTest::addColumn<QByteArray>("dataDirs"); // $XDG_DATA_DIRS
+    QTest::addColumn<QByteArray>("opened");   // the path the game opens, as it names it
+    const QByteArray none("@/none");
+    QTest::newRow("the chosen file") << QByteArray("@/link/../A.mdb") << none << none << QByteArray("@/link/../A.mdb");
+    QTest::newRow("the chosen file, relative") << QByteArray("link/.././A.mdb") << none << none
+                                               << QByteArray("@/link/.././A.mdb");
+    QTest::newRow("the user's data folder") << QByteArray() << QByteArray("@/link/..//") << none
+                                            << QByteArray("@/link/../kodrevina/kodrevina.mdb");
+    QTest::newRow("a system data folder") << QByteArray() << none << QByteArray("@/none:@/./link/../.") << QByteArray("@/link/../kodrevina/kodrevina.mdb");
+}
+
+void DictionaryTest::pathsAsGiven()
+{
+    QFETCH(QByteArray, chosen);
+    QFETCH(QByteArray, dataHome);
+    QFETCH(QByteArray, dataDirs);
+    QFETCH(QByteArray, opened);
+    const QByteArray root = QFile::encodeName(dir_->path());
+    for (QByteArray *text : {&chosen, &dataHome, &dataDirs, &opened})
+        text->replace('@', root);
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("real/sub/bin")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("real/kodrevina")));
+    QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("kodrevina")));
+    QVERIFY(QFile::link(QStringLiteral("real/sub"), path(QStringLiteral("link"))));
+    for (const char *meant : {"real/A.mdb", "real/kodrevina/kodrevina.mdb"})
+        QVERIFY(!testing::writeWords(path(QString::fromLatin1(meant)), baseWords + QStringList{"kodrevina"}));
+    for (const char *other : {"A.mdb", "kodrevina/kodrevina.mdb"})
+        QVERIFY(!testing::writeWords(path(QString::fromLatin1(other)), baseWords));
+    qputenv("XDG_DATA_HOME", dataHome);
+    qputenv("XDG_DATA_DIRS", dataDirs);
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    const auto restoreFolder = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
+
+    std::unique_ptr<Dictionary> dictionary;
+    try {
+        dictionary = kodrevina::openDictionary(root + "/real/sub/bin", chosen);
+    } catch (const kodrevina::DictionaryError &error) {
+        QFAIL(qPrintable(testing::messageOf(error)));
+    }
+    QCOMPARE(QByteArray::fromStdString(dictionary->path()), opened);
+    QVERIFY(dictionary->contains("KODREVINA"));
 }
 
 QTEST_GUILESS_MAIN(DictionaryTest)

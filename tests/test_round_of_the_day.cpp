@@ -47,8 +47,8 @@ std::uint64_t splitMixAt(std::uint64_t seed, std::uint64_t draw)
     return static_cast<std::uint64_t>(z ^ (z >> 31));
 }
 
-// Words of every length the game draws, some with capitals, which sort before the small
-// letters; the short ones fit some of the rounds below.
+// Words of every length the game draws, some with capitals, which are drawn in the order of
+// their letters as the small ones are; the short ones fit some of the rounds below.
 const QStringList fixtureWords = {"ne",           "on",          "da",           "rad",          "ovan",
                                   "abecedar",     "Valjevac",    "kolebati",     "ispitivac",    "Zrenjanin",
                                   "kompjuter",    "raskrsnica",  "Kraljevica",   "beskonacan",   "dozvoljenje",
@@ -177,12 +177,13 @@ private slots:
         QTest::addColumn<RoundDate>("date");
         QTest::addColumn<QString>("letters");
         QTest::addColumn<QString>("word");
-        QTest::newRow("24.12.2026") << RoundDate{2026, 12, 24} << "OOTATPSENNSZ" << "nepoznatost";
-        // The capital sorts first: the word at position 0 of the nine-letter table.
-        QTest::newRow("25.12.2026") << RoundDate{2026, 12, 25} << "ENNJAURANZRI" << "Zrenjanin";
-        QTest::newRow("1.1.2027") << RoundDate{2027, 1, 1} << "OTSEONTPIAZN" << "nepoznatost";
-        QTest::newRow("29.2.2024") << RoundDate{2024, 2, 29} << "ACREADJBDEIF" << "abecedar";
-        QTest::newRow("23.12.2026") << RoundDate{2026, 12, 23} << "REHDCVBEAJZA" << "abecedar";
+        QTest::newRow("24.12.2026") << RoundDate{2026, 12, 24} << "ECAVIRKBOOSN" << "Obrenovacki";
+        // The capital takes the place of its letters, not the first: the word at position 0
+        // of the nine-letter table is not Zrenjanin.
+        QTest::newRow("25.12.2026") << RoundDate{2026, 12, 25} << "PCITIUSAVIRA" << "ispitivac";
+        QTest::newRow("1.1.2027") << RoundDate{2027, 1, 1} << "CAKBEOIRIVNO" << "Obrenovacki";
+        QTest::newRow("29.2.2024") << RoundDate{2024, 2, 29} << "TEIBKDJOALIF" << "kolebati";
+        QTest::newRow("23.12.2026") << RoundDate{2026, 12, 23} << "ILHAEVOBTJZK" << "kolebati";
     }
     void rounds()
     {
@@ -285,9 +286,9 @@ private slots:
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QString>("again"); // tried after the verdict; empty: nothing
         QTest::addColumn<QString>("line");
-        // The slots of 24.12.2026 read OOTATPSENNSZ; the letters allow NEPOZNATOST at most.
+        // The slots of 24.12.2026 read ECAVIRKBOOSN; the letters allow OBRENOVACKI at most.
         const RoundDate eve{2026, 12, 24};
-        QTest::newRow("the computer's word") << eve << Ending::judged << "NEPOZNATOST" << 7 << ""
+        QTest::newRow("the computer's word") << eve << Ending::judged << "OBRENOVACKI" << 7 << ""
                                              << "Kodrevina 24.12.2026: 11 od 11 slova, 103 poena";
         QTest::newRow("a short word, 1 point") << eve << Ending::judged << "ON" << 19 << ""
                                                << "Kodrevina 24.12.2026: 2 od 11 slova, 1 poen";
@@ -295,16 +296,16 @@ private slots:
                                                 << "Kodrevina 24.12.2026: 2 od 11 slova, 2 poena";
         QTest::newRow("a short word, late") << eve << Ending::judged << "ON" << 41 << ""
                                             << "Kodrevina 24.12.2026: 2 od 11 slova, -21 poen";
-        QTest::newRow("no such word") << eve << Ending::judged << "SAT" << 5 << ""
+        QTest::newRow("no such word") << eve << Ending::judged << "RAK" << 5 << ""
                                       << "Kodrevina 24.12.2026: 0 od 11 slova, 0 poena";
         QTest::newRow("accepted, then no such word") << eve << Ending::judged << "NE" << 3 << "NES"
                                                      << "Kodrevina 24.12.2026: 2 od 11 slova, 17 poena";
-        QTest::newRow("accepted, then a longer word") << eve << Ending::judged << "NE" << 3 << "NEPOZNATOST"
+        QTest::newRow("accepted, then a longer word") << eve << Ending::judged << "NE" << 3 << "OBRENOVACKI"
                                                       << "Kodrevina 24.12.2026: 2 od 11 slova, 17 poena";
         // Enter on one letter empties no bar; the computer's word, now shown, is no answer.
-        QTest::newRow("one letter, then the computer's word") << eve << Ending::judged << "Z" << 0 << "NEPOZNATOST"
+        QTest::newRow("one letter, then the computer's word") << eve << Ending::judged << "B" << 0 << "OBRENOVACKI"
                                                               << "Kodrevina 24.12.2026: 0 od 11 slova, 0 poena";
-        QTest::newRow("time out") << eve << Ending::timedOut << "NEPOZNATO" << 60 << ""
+        QTest::newRow("time out") << eve << Ending::timedOut << "OBRENOVAC" << 60 << ""
                                   << "Kodrevina 24.12.2026: 0 od 11 slova, 0 poena";
         QTest::newRow("time out, nothing typed") << RoundDate{2026, 12, 25} << Ending::timedOut << "" << 60 << ""
                                                  << "Kodrevina 25.12.2026: 0 od 9 slova, 0 poena";
@@ -369,13 +370,13 @@ private slots:
         form.startUp();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(form.windowTitle(), QStringLiteral("Kodrevina - 24.12.2026"));
-        QCOMPARE(lettersOf(form.game()), QStringLiteral("OOTATPSENNSZ"));
+        QCOMPARE(lettersOf(form.game()), QStringLiteral("ECAVIRKBOOSN"));
 
         auto *startStop = form.findChild<QAbstractButton *>(QStringLiteral("lblStartStop"));
         for (int i = 0; i <= kodrevina::slotCount; ++i)
             QTest::mouseClick(startStop, Qt::LeftButton);
         auto *input = form.findChild<QLineEdit *>(QStringLiteral("txtInput"));
-        QTest::keyClicks(input, QStringLiteral("nepoznatost"));
+        QTest::keyClicks(input, QStringLiteral("obrenovacki"));
         QTest::keyClick(input, Qt::Key_Return);
         QCOMPARE(form.game().points(), 110);
         // One attempt: the verdict closed the box, and nothing typed after it is judged.
@@ -383,7 +384,7 @@ private slots:
         for (const char letter : {'n', 'e'})
             QTest::keyClick(form.windowHandle(), letter);
         QTest::keyClick(form.windowHandle(), Qt::Key_Return);
-        QCOMPARE(input->text(), QStringLiteral("NEPOZNATOST"));
+        QCOMPARE(input->text(), QStringLiteral("OBRENOVACKI"));
         QCOMPARE(form.game().points(), 110);
 
         QTest::keyClick(form.windowHandle(), Qt::Key_F2);

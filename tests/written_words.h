@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "wordlist.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +38,7 @@ inline std::optional<QString> writeWords(const QString &path, const QStringList 
     const auto drawn = drawable ? listOf(*drawable) : std::nullopt;
     if (!list || (drawable && !drawn))
         return QStringLiteral("a word that is not 2 to 12 letters a-z");
-    if (const auto error = kodrevina::DictionaryWriter::writeTables(path, list->tables, drawn ? &drawn->tables : nullptr))
+    if (const auto error = kodrevina::DictionaryWriter::writeTables(QFile::encodeName(path), list->tables, drawn ? &drawn->tables : nullptr))
         return kodrevina::writeMessage(*error);
     return std::nullopt;
 }

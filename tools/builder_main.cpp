@@ -17,9 +17,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
 #include <sys/stat.h>
@@ -38,17 +36,52 @@ namespace wordlist = kodrevina::wordlist;
 namespace {
 
 // Whether both paths name the same file, whatever the spelling, links included.
-bool sameFile(const QString &a, const QString &b)
+bool sameFile(const QByteArray &a, const QByteArray &b)
 {
     struct stat first {};
     struct stat second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
-        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+// The file names of the command line as the bytes they were given in: text cannot hold a
+// name that is not valid UTF-8. Found by walking the arguments as the parser does; should
+// they not be the names the parser read, its text is what there is.
+struct FileArguments {
+    QByteArrayList positional;
+    QByteArray draw; // --draw's value
+};
+
+FileArguments fileArguments(const QByteArrayList &argv, const QStringList &positional, const QString &draw)
+{
+    FileArguments raw;
+    bool options = true;
+    for (qsizetype i = 1; i < argv.size(); ++i) {
+        const QByteArray &argument = argv[i];
+        if (options && argument == "--")
+            options = false;
+        else if (options && argument.startsWith("--draw="))
+            raw.draw = argument.mid(7);
+        else if (options && argument == "--draw" && i + 1 < argv.size())
+            raw.draw = argv[++i];
+        else if (!options || !argument.startsWith('-') || argument == "-")
+            raw.positional << argument;
+    }
+    bool same = raw.positional.size() == positional.size() && QFile::decodeName(raw.draw) == draw;
+    for (qsizetype i = 0; same && i < positional.size(); ++i)
+        same = QFile::decodeName(raw.positional[i]) == positional[i];
+    if (!same) {
+        raw = {};
+        for (const QString &name : positional)
+            raw.positional << QFile::encodeName(name);
+        raw.draw = QFile::encodeName(draw);
+    }
+    return raw;
 }
 
 // Why the output may not be replaced, or nullopt when it may. An empty file holds nothing
 // to lose; any other file must already be a dictionary unless force is given.
-std::optional<QString> outputProblem(const QString &input, const QString &drawList, const QString &output, bool force)
+std::optional<QString> outputProblem(const QByteArray &input, const QByteArray &drawList, const QByteArray &output, bool force)
 {
     if (const auto problem = DictionaryWriter::targetProblem(output))
         return kodrevina::writeReason(*problem);
@@ -56,8 +89,12 @@ std::optional<QString> outputProblem(const QString &input, const QString &drawLi
         return QStringLiteral("to je sam spisak reci");
     if (!drawList.isEmpty() && sameFile(drawList, output))
         return QStringLiteral("to je spisak za izvlacenje");
-    const QFileInfo existing(output);
-    if (!existing.exists() || existing.size() == 0 || force)
+    // A journal or WAL of the old file would be read with the new one: first played into
+    // the old file, whose shape tells only then.
+    if (const auto problem = DictionaryWriter::settleSideFiles(output))
+        return kodrevina::writeReason(*problem);
+    struct stat existing {};
+    if (::stat(output.constData(), &existing) != 0 || existing.st_size == 0 || force)
         return std::nullopt;
     if (auto problem = DictionaryWriter::shapeProblem(output))
         return QStringLiteral("postoji i nije recnik: %1 (--force ga ipak zamenjuje)").arg(kodrevina::writeReason(*problem));
@@ -66,9 +103,9 @@ std::optional<QString> outputProblem(const QString &input, const QString &drawLi
 
 // The list to fold, of words of any length, from the file or, for "-", standard input;
 // the reason it cannot be read, or nullopt.
-std::optional<QString> readAnyLength(const QString &input, wordlist::WordList *list)
+std::optional<QString> readAnyLength(const QByteArray &input, wordlist::WordList *list)
 {
-    if (input != QLatin1String("-"))
+    if (input != "-")
         return wordlist::readFile(input, list, wordlist::Lengths::any);
     return wordlist::readOpen(STDIN_FILENO, QStringLiteral("standardni ulaz"), list, wordlist::Lengths::any);
 }
@@ -119,7 +156,7 @@ void printMerged(const DictionaryWriter::Tables &tables, const std::vector<std::
 // exists once. Prints the words of the list as the builder folds them, of any length,
 // each once, sorted in byte order, one a line; the lines the builder would refuse for
 // anything but their length are left out. No dictionary is written.
-int printFolded(const QString &program, const QString &input)
+int printFolded(const QString &program, const QByteArray &input)
 {
     QTextStream err(stderr);
     wordlist::WordList list;
@@ -162,13 +199,16 @@ QString refusal(const QString &lengths)
 
 // Reads the list (and the draw list, unless drawInput is empty), says what was left out of
 // them, and writes the dictionary, once they give the game what it needs; the exit status.
-int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QString &input, const QString &drawInput,
-                    const QString &output, bool force);
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QByteArray &input,
+                    const QByteArray &drawInput, const QByteArray &output, bool force);
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QByteArrayList givenArguments;
+    for (int i = 0; i < argc; ++i)
+        givenArguments << QByteArray(argv[i]);
     QCoreApplication app(argc, argv);
     kodrevina::installSerbian(app);
     QCoreApplication::setApplicationName(QStringLiteral("kodrevina-builder"));
@@ -199,6 +239,9 @@ int main(int argc, char *argv[])
         "datoteka (simbolicka veza, folder, FIFO, uredjaj) i kad je neprazna datoteka koja nije\n"
         "recnik (SQLite datoteka s tabelom nazvanom po duzini reci i kolonom Reci), osim uz\n"
         "--force. Zamenjena datoteka zadrzava prava pristupa, a vlasnika i grupu koliko sme.\n"
+        "Dnevnik izmena stare datoteke (RECNIK-journal, RECNIK-wal) koji je ostavio prekinut\n"
+        "program prvo se primeni na nju i ukloni; dok je drugi program drzi otvorenu, RECNIK se\n"
+        "ne zamenjuje ni uz --force. Privremene datoteke prekinutog rada uklanja sledeci rad.\n"
         "\n"
         "Izlazni status: 0 upisano, 1 odbijeno ili neuspelo (stara datoteka ostaje kakva je\n"
         "bila), 2 pogresna komandna linija."));
@@ -253,30 +296,31 @@ int main(int argc, char *argv[])
     if (parser.isSet(versionOption))
         return printed(program + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
     const QStringList arguments = parser.positionalArguments();
+    const FileArguments files = fileArguments(givenArguments, arguments, parser.value(drawOption));
     if (parser.isSet(foldOption)) {
-        if (arguments.size() != 1 || parser.isSet(forceOption) || parser.isSet(drawOption))
+        if (arguments.size() != 1 || arguments.at(0).isEmpty() || parser.isSet(forceOption) || parser.isSet(drawOption))
             return usageError(QStringLiteral("--fold trazi jedan spisak reci i nijednu drugu opciju"));
-        return printFolded(program, arguments.at(0));
+        return printFolded(program, files.positional.at(0));
     }
     if (arguments.size() != 2)
         return usageError(QStringLiteral("ocekuju se 2 argumenta, spisak reci i datoteka recnika, a dato je %1").arg(arguments.size()));
     if (parser.values(drawOption).size() > 1)
         return usageError(QStringLiteral("--draw je zadat vise puta"));
-    const QString input = QDir::toNativeSeparators(arguments.at(0));
-    const QString output = QDir::toNativeSeparators(arguments.at(1));
-    const QString drawInput = parser.isSet(drawOption) ? QDir::toNativeSeparators(parser.value(drawOption)) : QString();
-    if (parser.isSet(drawOption) && drawInput.isEmpty())
+    if (arguments.at(0).isEmpty() || arguments.at(1).isEmpty())
+        return usageError(QStringLiteral("ime spiska reci i ime datoteke recnika ne mogu biti prazni"));
+    if (parser.isSet(drawOption) && files.draw.isEmpty())
         return usageError(QStringLiteral("--draw trazi ime datoteke"));
-    return writeDictionary(out, err, program, input, drawInput, output, parser.isSet(forceOption));
+    return writeDictionary(out, err, program, files.positional.at(0), files.draw, files.positional.at(1),
+                           parser.isSet(forceOption));
 }
 
 namespace {
 
-int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QString &input, const QString &drawInput,
-                    const QString &output, bool force)
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QByteArray &input,
+                    const QByteArray &drawInput, const QByteArray &output, bool force)
 {
-    const QString shownInput = wordlist::escaped(input);
-    const QString shownOutput = wordlist::escaped(output);
+    const QString shownInput = wordlist::escaped(QFile::decodeName(input));
+    const QString shownOutput = wordlist::escaped(QFile::decodeName(output));
     auto notWritten = [&](const QString &reason) {
         err << program << ": recnik " << shownOutput << " nije upisan: " << wordlist::escaped(reason) << '\n';
         return 1;
@@ -291,7 +335,7 @@ int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, 
         err << program << ": " << wordlist::escaped(*error) << '\n';
         return 1;
     }
-    for (const QString &message : wordlist::leftOutMessages(list, input))
+    for (const QString &message : wordlist::leftOutMessages(list, QFile::decodeName(input)))
         err << message << '\n';
     if (list.wordCount() == 0) {
         err << program << ": " << shownInput << " nema nijednu rec od " << DictionaryWriter::minLength << " do "
@@ -315,9 +359,9 @@ int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, 
             err << program << ": " << wordlist::escaped(*error) << '\n';
             return 1;
         }
-        for (const QString &message : wordlist::leftOutMessages(*drawList, drawInput))
+        for (const QString &message : wordlist::leftOutMessages(*drawList, QFile::decodeName(drawInput)))
             err << message << '\n';
-        const QString shownDraw = wordlist::escaped(drawInput);
+        const QString shownDraw = wordlist::escaped(QFile::decodeName(drawInput));
         if (const auto missing = wordlist::firstMissing(*drawList, list.tables)) {
             err << shownDraw << ':' << missing->line << ": rec za izvlacenje \"" << missing->word << "\" nije u spisku reci "
                 << shownInput << "; " << shownOutput << " nije upisan\n";

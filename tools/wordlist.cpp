@@ -1,6 +1,8 @@
 #include "wordlist.h"
 
+#include "length_words.h"
 #include "messages.h"
+#include "slots.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -101,18 +103,22 @@ struct PendingWords {
 
 namespace {
 
-// The words of one length N as the list gives them: each word's letters, then its line
-// number in big-endian order, so that comparing the bytes orders by word, then by line.
-// The words added since the last collapse stand after the sorted, distinct ones; a
-// collapse comes once they are as many, so that repeats never take more than the
-// distinct words do.
+// The words of one length N as the list gives them: each word upper-cased, then its line
+// number in big-endian order, then the word as it is, so that comparing the bytes orders by
+// word whatever its letter case, then by line. The words added since the last collapse
+// stand after the sorted, distinct ones; a collapse comes once they are as many, so that
+// repeats never take more than the distinct words do.
 template <int N>
 class PendingOf final : public PendingWords {
 public:
     void add(QByteArrayView word, quint32 line, const QString *text) override
     {
         Record record;
-        std::memcpy(record.data(), word.data(), N);
+        for (int i = 0; i < N; ++i) {
+            const auto letter = static_cast<unsigned char>(word[i]);
+            record[i] = letter >= 'a' && letter <= 'z' ? static_cast<unsigned char>(letter - 'a' + 'A') : letter;
+            record[N + 4 + i] = letter;
+        }
         for (int i = 0; i < 4; ++i)
             record[N + i] = static_cast<unsigned char>(line >> (8 * (3 - i)));
         records_.push_back(record);
@@ -131,13 +137,13 @@ public:
         const auto middle = records_.begin() + static_cast<std::ptrdiff_t>(sorted_);
         std::sort(middle, records_.end());
         std::inplace_merge(records_.begin(), middle, records_.end());
-        // Of each word the first line stays; every later one is a duplicate of it.
+        // Of each word the first line stays, as it spells it; every later one is a duplicate.
         auto kept = records_.begin();
         for (auto it = records_.begin(); it != records_.end();) {
             auto next = it + 1;
             for (; next != records_.end() && std::memcmp(next->data(), it->data(), N) == 0; ++next) {
                 const quint32 line = lineOf(*next);
-                duplicate(line, lineOf(*it), QByteArrayView(reinterpret_cast<const char *>(next->data()), N), textOf(line));
+                duplicate(line, lineOf(*it), wordOf(*next), textOf(line));
             }
             *kept++ = *it;
             it = next;
@@ -149,12 +155,16 @@ public:
 
     std::string take(std::vector<quint32> *lines) override
     {
+        // In byte order of the words as they are, which a list in one letter case has already.
+        const auto bytes = [](const Record &a, const Record &b) { return std::memcmp(a.data() + N + 4, b.data() + N + 4, N) < 0; };
+        if (!std::is_sorted(records_.begin(), records_.end(), bytes))
+            std::sort(records_.begin(), records_.end(), bytes);
         std::string words;
         words.reserve(records_.size() * N);
         if (lines)
             lines->reserve(records_.size());
         for (const Record &record : records_) {
-            words.append(reinterpret_cast<const char *>(record.data()), N);
+            words.append(wordOf(record).data(), N);
             if (lines)
                 lines->push_back(lineOf(record));
         }
@@ -164,7 +174,7 @@ public:
     }
 
 private:
-    using Record = std::array<unsigned char, N + 4>;
+    using Record = std::array<unsigned char, N + 4 + N>;
     static constexpr std::size_t minimumBatch = std::size_t(1) << 16;
 
     static quint32 lineOf(const Record &record)
@@ -173,6 +183,11 @@ private:
         for (int i = 0; i < 4; ++i)
             line = (line << 8) | record[N + i];
         return line;
+    }
+
+    static QByteArrayView wordOf(const Record &record)
+    {
+        return QByteArrayView(reinterpret_cast<const char *>(record.data() + N + 4), N);
     }
 
     // The line as read, of a line added since the last collapse.
@@ -379,13 +394,14 @@ WordList parse(const QByteArray &data)
     return parser.finish();
 }
 
-std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
+std::optional<QString> readFile(const QByteArray &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QString name = QFile::decodeName(path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("%1 ne moze da se cita: %2").arg(path, systemReason(errno));
+        return QStringLiteral("%1 ne moze da se cita: %2").arg(name, systemReason(errno));
     const auto closing = qScopeGuard([fd] { ::close(fd); });
-    return readOpen(fd, path, list, lengths, lineNumbers);
+    return readOpen(fd, name, list, lengths, lineNumbers);
 }
 
 std::optional<QString> readOpen(int fd, const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
@@ -471,13 +487,10 @@ std::optional<MissingWord> firstMissing(const WordList &drawList, const Dictiona
         const std::string_view drawn = drawList.tables[size];
         const std::string_view words = tables[size];
         const std::vector<quint32> &lines = drawList.firstLines[size];
-        // Both sorted: one walk through them.
-        std::size_t at = 0;
+        const std::vector<std::string> upperCased = dictionary::upperCasedRecords(words, size);
         for (std::size_t i = 0; i * size < drawn.size(); ++i) {
             const std::string_view word = drawn.substr(i * size, size);
-            while (at < words.size() && words.substr(at, size) < word)
-                at += size;
-            if (at < words.size() && words.substr(at, size) == word)
+            if (std::ranges::binary_search(upperCased, kodrevina::upperCased(word)))
                 continue;
             const qsizetype line = i < lines.size() ? qsizetype(lines[i]) : 0;
             if (!first || line < first->line)

@@ -46,7 +46,7 @@ enum class Reason {
     OutsideAlphabet, // after folding, something other than a-z and A-Z
     TooShort,        // after folding, under DictionaryWriter::minLength letters
     TooLong,         // after folding, over DictionaryWriter::maxLength letters, or over maxLineBytes bytes
-    Duplicate,       // the same word (letter case included) came earlier
+    Duplicate,       // the same word, in any letter case, came earlier
 };
 inline constexpr std::size_t reasonCount = 5;
 
@@ -62,8 +62,9 @@ struct LeftOutLine {
 };
 
 struct WordList {
-    // The words kept, per length: folded, each once, sorted in byte order, n letters each
-    // back to back (see DictionaryWriter::Tables).
+    // The words kept, per length: folded, each once whatever its letter case (as the first
+    // line spells it), sorted in byte order, n letters each back to back (see
+    // DictionaryWriter::Tables).
     DictionaryWriter::Tables tables;
     // Only with LineNumbers::kept: for each word of tables, the first line it came from.
     std::array<std::vector<quint32>, DictionaryWriter::maxLength + 1> firstLines;
@@ -123,9 +124,10 @@ private:
 // Parses a whole word list held in memory.
 WordList parse(const QByteArray &data);
 
-// Reads and parses the file at path (also a pipe or a device); on failure returns the
-// error text: the file cannot be read, or it holds more than maxInputBytes.
-std::optional<QString> readFile(const QString &path, WordList *list, Lengths lengths = Lengths::game,
+// Reads and parses the file at path (bytes, as the file system spells them; also a pipe or
+// a device); on failure returns the error text: the file cannot be read, or it holds more
+// than maxInputBytes.
+std::optional<QString> readFile(const QByteArray &path, WordList *list, Lengths lengths = Lengths::game,
                                 LineNumbers lineNumbers = LineNumbers::dropped);
 // The same for a file descriptor open for reading (standard input); name is for the messages.
 std::optional<QString> readOpen(int fd, const QString &name, WordList *list, Lengths lengths = Lengths::game,
@@ -145,7 +147,8 @@ struct MissingWord {
 };
 
 // Of the words of drawList that may be drawn (DictionaryWriter::firstDrawLength letters or
-// more), the one on the earliest line that tables lack; nullopt when tables hold them all.
+// more), the one on the earliest line that tables lack in any letter case; nullopt when
+// tables hold them all.
 // drawList is read with LineNumbers::kept (else the line is 0).
 std::optional<MissingWord> firstMissing(const WordList &drawList, const DictionaryWriter::Tables &tables);
 

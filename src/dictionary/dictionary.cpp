@@ -295,7 +295,9 @@ std::unique_ptr<Dictionary> Dictionary::named(const std::string &path)
     std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
     if (error)
         absolute = path;
-    return std::unique_ptr<Dictionary>(new Dictionary(absolute.lexically_normal().native()));
+    // As given, made absolute only: cleaned of "..", a path through a symbolic link to a
+    // folder would name another file than the one the player named.
+    return std::unique_ptr<Dictionary>(new Dictionary(absolute.native()));
 }
 
 void Dictionary::read(std::function<void()> whenRead)

@@ -103,6 +103,7 @@ struct WriteError {
     enum class Reason {
         // What stands at the path in a file's place, which a rename would replace.
         symbolicLink, folder, fifo, device, socket, notRegular,
+        pathTooLong, // longer than SQLite takes, with the temporary file's name beside it
         // Why a file there is not a dictionary.
         notSqlite,
         unreadableDatabase, // SQLite cannot read it (detail)
@@ -113,6 +114,10 @@ struct WriteError {
         notWritten,         // writing the temporary file or flushing it failed
         notReplaced,        // the temporary file cannot be renamed over the file
         folderNotFlushed,   // the new file is in place, but its folder was not flushed to disk
+        // An SQLite journal or WAL of the file it replaces (word), which a reader would apply
+        // to the new file.
+        sideFileInUse,      // another program has the file open
+        sideFileUnsettled,  // it cannot be played into the file, or removed (why in systemError, detail)
     };
 
     WriteError(Reason reason, QString path, int systemError = 0, std::string detail = {}, int table = 0, QString word = {})
@@ -127,7 +132,7 @@ struct WriteError {
     std::string detail;
     int sqliteCode = 0; // SQLite's extended result code behind detail, 0 when none
     int table;
-    QString word;
+    QString word; // drawWordMissing: the word; the side-file reasons: the side file, absolute
 };
 
 } // namespace kodrevina

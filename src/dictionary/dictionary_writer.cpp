@@ -2,11 +2,10 @@
 
 #include "length_words.h"
 #include "schema.h"
+#include "slots.h"
 #include "sqlite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -19,8 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,105 @@ void removeTemporary(int signalNumber)
     return qScopeGuard([previous] { pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
 }
 
+// Whether another process holds a lock on the file at path. SQLite's locks are POSIX record
+// locks, which F_GETLK reports whoever holds them; a connection in WAL mode holds one on the
+// file and on its -shm for as long as it is open.
+bool lockedByOther(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET; // from 0 for a length of 0: the whole file
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0;
+}
+
+// Whether the file at path starts as an SQLite database does.
+bool isSqliteFile(const QByteArray &path)
+{
+    constexpr std::string_view header("SQLite format 3\0", 16);
+    char start[header.size()];
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool sqlite = ::read(fd, start, sizeof start) == ssize_t(sizeof start) && std::string_view(start, sizeof start) == header;
+    ::close(fd);
+    return sqlite;
+}
+
+// Whether name in the folder dirFd (or the current one) is the file open as fd.
+bool names(int dirFd, const char *name, int fd)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Whether name is one mkostemp made from the pattern "." + the target's name + ".XXXXXX".
+bool isTemporaryName(std::string_view name, std::string_view prefix)
+{
+    constexpr std::size_t unique = 6;
+    if (name.size() != prefix.size() + unique || !name.starts_with(prefix))
+        return false;
+    return std::ranges::all_of(name.substr(prefix.size()), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    });
+}
+
+// Removes the temporary files beside the target (folder, its name) that no writer holds
+// locked: those of runs that were killed. A writer that has just made its file and not yet
+// locked it finds it gone and makes another.
+void removeLeftovers(const QByteArray &folder, const QByteArray &targetName)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const std::string prefix = '.' + targetName.toStdString() + '.';
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, prefix))
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+            && names(::dirfd(dir), entry->d_name, fd))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// The name of the hidden temporary file beside the target, to be made unique by mkostemp.
+QByteArray temporaryPattern(const QByteArray &target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    return target.left(slash) + "/." + target.mid(slash + 1) + ".XXXXXX";
+}
+
+// The path made absolute, and nothing else: taken out, a ".." after a symbolic link to a
+// folder would lead elsewhere than the kernel goes.
+QByteArray absolute(const QByteArray &path)
+{
+    if (path.startsWith('/'))
+        return path;
+    char folder[PATH_MAX];
+    return ::getcwd(folder, sizeof folder) ? QByteArray(folder) + '/' + path : path;
+}
+
+// A path as a message names it.
+QString shown(const QByteArray &path) { return QFile::decodeName(path); }
+
 // Runs one statement, saying which one failed.
 void run(sqlite::Connection &db, const std::string &sql)
 {
@@ -80,11 +180,11 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
                                                  : " (Reci TEXT NOT NULL)"));
         sqlite::Statement insert = db.prepare("INSERT INTO " + table + (drawn ? " VALUES (?, ?)" : " VALUES (?)"));
         const std::string_view drawList = drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view();
-        const auto mayDraw = dictionary::recordsOf(drawList, std::size_t(n));
+        const auto mayDraw = dictionary::upperCasedRecords(drawList, std::size_t(n));
         for (std::string_view word : dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n))) {
             insert.bind(1, word);
             if (drawn)
-                insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, word)));
+                insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, upperCased(word))));
             insert.step();
             insert.reset();
         }
@@ -96,9 +196,9 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
 std::optional<WriteError> drawWordMissing(const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
 {
     for (int n = DictionaryWriter::firstDrawLength; drawable && n <= DictionaryWriter::maxLength; ++n) {
-        const auto all = dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n));
+        const auto all = dictionary::upperCasedRecords(tables[std::size_t(n)], std::size_t(n));
         for (std::string_view wanted : dictionary::recordsOf((*drawable)[std::size_t(n)], std::size_t(n))) {
-            if (!std::ranges::binary_search(all, wanted))
+            if (!std::ranges::binary_search(all, upperCased(wanted)))
                 return WriteError{WriteError::Reason::drawWordMissing, {}, 0, {}, n,
                                   QString::fromLatin1(wanted.data(), qsizetype(wanted.size()))};
         }
@@ -116,13 +216,14 @@ DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
     return counts;
 }
 
-std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, const Tables &tables, const Tables *drawable,
+std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, const Tables &tables, const Tables *drawable,
                                                         std::optional<WriteError> *warning)
 {
     using Reason = WriteError::Reason;
-    const QFileInfo target(path);
-    const QString shownTarget = QDir::toNativeSeparators(target.absoluteFilePath());
-    const QString shownFolder = QDir::toNativeSeparators(target.absolutePath());
+    const QByteArray targetPath = absolute(path);
+    const QByteArray folderPath = targetPath.left(targetPath.lastIndexOf('/'));
+    const QString shownTarget = shown(targetPath);
+    const QString shownFolder = shown(folderPath);
     std::optional<WriteError> problem = targetProblem(path);
     if (!problem)
         problem = drawWordMissing(tables, drawable);
@@ -130,22 +231,30 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
         problem->path = shownTarget;
         return problem;
     }
-    const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
-    const QByteArray folderPath = QFile::encodeName(target.absolutePath());
     struct stat old {};
     const bool replacing = ::lstat(targetPath.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
-    // A hidden name beside the target, made unique by mkostemp.
-    const QByteArray pattern = folderPath + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
-    if (pattern.size() >= qsizetype(sizeof temporaryPath))
-        return WriteError{Reason::folderUnwritable, shownFolder, ENAMETOOLONG};
+    // A hidden name beside the target, made unique by mkostemp; targetProblem() saw that it fits.
+    const QByteArray pattern = temporaryPattern(targetPath);
     int fd = -1;
-    {
+    // Locked from the start: another run's removeLeftovers() may take it in the moment
+    // between, and then it is made anew.
+    for (int attempt = 1; fd < 0; ++attempt) {
         const auto held = holdSignals();
         std::memcpy(temporaryPath, pattern.constData(), std::size_t(pattern.size()) + 1);
         fd = ::mkostemp(temporaryPath, O_CLOEXEC);
         if (fd < 0)
             return WriteError{Reason::folderUnwritable, shownFolder, errno};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !names(AT_FDCWD, temporaryPath, fd)) {
+            const int error = errno;
+            ::close(fd);
+            fd = -1;
+            if (attempt == 10)
+                return WriteError{Reason::folderUnwritable, shownFolder, error == 0 ? EAGAIN : error};
+        }
+    }
+    {
+        const auto held = holdSignals();
         temporaryArmed = 1;
     }
     // Removes the temporary file unless it has been renamed over the target.
@@ -156,6 +265,10 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
         temporaryArmed = 0;
         ::close(fd);
     });
+
+    // Before SQLite opens the file: closing a descriptor of it, as removeLeftovers() does
+    // with every such name, would drop SQLite's locks on it.
+    removeLeftovers(folderPath, targetPath.mid(folderPath.size() + 1));
 
     std::optional<WriteError> error;
     try {
@@ -179,6 +292,9 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     if (error)
         return error;
 
+    // Again just before: another program may have opened the old file meanwhile.
+    if (auto unsettled = settleSideFiles(path))
+        return unsettled;
     {
         const auto held = holdSignals();
         if (::rename(temporaryPath, targetPath.constData()) != 0)
@@ -195,11 +311,16 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QString &path, con
     return std::nullopt;
 }
 
-std::optional<WriteError> DictionaryWriter::targetProblem(const QString &path)
+std::optional<WriteError> DictionaryWriter::targetProblem(const QByteArray &path)
 {
     using Reason = WriteError::Reason;
+    // SQLite takes a database's absolute name with room for its journal's beside it.
+    constexpr std::size_t journalSuffix = sizeof "-journal" - 1;
+    const QByteArray target = absolute(path);
+    if (std::size_t(temporaryPattern(target).size()) + journalSuffix > sqlite::Connection::longestPath())
+        return WriteError{Reason::pathTooLong, shown(target), ENAMETOOLONG};
     struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+    if (::lstat(path.constData(), &info) != 0)
         return std::nullopt; // nothing there (or nothing to see): the write itself tells what is wrong
     if (S_ISREG(info.st_mode))
         return std::nullopt;
@@ -210,14 +331,66 @@ std::optional<WriteError> DictionaryWriter::targetProblem(const QString &path)
                         : S_ISCHR(mode) || S_ISBLK(mode) ? Reason::device
                         : S_ISSOCK(mode)                 ? Reason::socket
                                                          : Reason::notRegular;
-    return WriteError{reason, path};
+    return WriteError{reason, shown(path)};
 }
 
-std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)
+std::optional<WriteError> DictionaryWriter::settleSideFiles(const QByteArray &path)
+{
+    using Reason = WriteError::Reason;
+    const QByteArray &file = path;
+    const QByteArray journal = file + "-journal";
+    const QByteArray wal = file + "-wal";
+    const QByteArray shm = file + "-shm";
+    if (!exists(journal) && !exists(wal))
+        return std::nullopt;
+    const auto refused = [&path](Reason reason, const QByteArray &side, int systemError = 0, std::string detail = {}) {
+        return WriteError{reason, shown(absolute(path)), systemError, std::move(detail), 0, shown(absolute(side))};
+    };
+    const QByteArray &first = exists(journal) ? journal : wal;
+    if (lockedByOther(file) || lockedByOther(shm))
+        return refused(Reason::sideFileInUse, first);
+    struct stat info {};
+    if (::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return refused(Reason::sideFileUnsettled, first); // nothing to play them into
+    // SQLite opens a file it may not write for reading only, and then neither plays back a
+    // journal nor empties a WAL.
+    if (::faccessat(AT_FDCWD, file.constData(), R_OK | W_OK, AT_EACCESS) != 0)
+        return refused(Reason::sideFileUnsettled, first, errno);
+    // SQLite would take a journal that fits no database for no change at all, and remove it.
+    if (info.st_size > 0 && !isSqliteFile(file))
+        return refused(Reason::sideFileUnsettled, first, 0, "file is not a database");
+    try {
+        sqlite::Connection db = sqlite::Connection::openReadWrite(file.toStdString());
+        // The first read plays back a journal left by a program that stopped in the middle of
+        // a change; leaving WAL mode copies the WAL into the file and removes it, once no
+        // other connection has the file open.
+        db.exec("SELECT count(*) FROM sqlite_master");
+        sqlite::Statement mode = db.prepare("PRAGMA journal_mode = DELETE");
+        if (!mode.step() || mode.text(0) != "delete")
+            return refused(Reason::sideFileInUse, first);
+    } catch (const sqlite::Error &error) {
+        if (error.cause() == sqlite::Error::Cause::busy)
+            return refused(Reason::sideFileInUse, first);
+        return refused(Reason::sideFileUnsettled, first, error.systemError(), error.what());
+    }
+    // What is left holds no change the file lacks: a journal SQLite keeps (journal_mode
+    // PERSIST or TRUNCATE), a WAL index.
+    for (const QByteArray &side : {journal, wal, shm}) {
+        if (!exists(side))
+            continue;
+        if (lockedByOther(file) || lockedByOther(shm))
+            return refused(Reason::sideFileInUse, side);
+        if (::unlink(side.constData()) != 0 && errno != ENOENT)
+            return refused(Reason::sideFileUnsettled, side, errno);
+    }
+    return std::nullopt;
+}
+
+std::optional<WriteError> DictionaryWriter::shapeProblem(const QByteArray &path)
 {
     using Reason = WriteError::Reason;
     try {
-        sqlite::Connection db = sqlite::Connection::openReadOnly(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+        sqlite::Connection db = sqlite::Connection::openReadOnly(absolute(path).toStdString());
         // A view or a virtual table named by a length is not one the game plays, but only a
         // dictionary of some kind names its tables so.
         std::string names;
@@ -235,12 +408,12 @@ std::optional<WriteError> DictionaryWriter::shapeProblem(const QString &path)
         }
     } catch (const sqlite::Error &error) {
         if (error.cause() == sqlite::Error::Cause::other)
-            return WriteError{Reason::notSqlite, path};
-        WriteError unreadable{Reason::unreadableDatabase, path, error.systemError(), error.what()};
+            return WriteError{Reason::notSqlite, shown(path)};
+        WriteError unreadable{Reason::unreadableDatabase, shown(path), error.systemError(), error.what()};
         unreadable.sqliteCode = error.code();
         return unreadable;
     }
-    return WriteError{Reason::noGameTable, path};
+    return WriteError{Reason::noGameTable, shown(path)};
 }
 
 void DictionaryWriter::removeTemporaryOnSignals()

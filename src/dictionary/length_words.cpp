@@ -34,6 +34,25 @@ void sortDistinct(std::string &buffer, std::size_t width)
     buffer = std::move(sorted);
 }
 
+// Sorts the records of width bytes in buffer by their upper-cased bytes and keeps one of
+// those that upper-case alike, the last in byte order, which has the most small letters
+// ("prelistavati" of it and "PRELISTAVATI"). A buffer already so is only checked: a table in one letter case, sorted.
+void sortDistinctUpperCased(std::string &buffer, std::size_t width)
+{
+    std::vector<std::string_view> records = recordsOf(buffer, width);
+    const auto notBefore = [](std::string_view a, std::string_view b) { return !beforeUpperCased(a, b); };
+    if (std::adjacent_find(records.begin(), records.end(), notBefore) == records.end())
+        return;
+    std::sort(records.begin(), records.end(),
+              [](std::string_view a, std::string_view b) { return beforeUpperCased(a, b) || (!beforeUpperCased(b, a) && a > b); });
+    records.erase(std::unique(records.begin(), records.end(), notBefore), records.end());
+    std::string sorted;
+    sorted.reserve(records.size() * width);
+    for (const std::string_view record : records)
+        sorted += record;
+    buffer = std::move(sorted);
+}
+
 // Binary search over the records of the candidate's width, compared upper-cased or as they are.
 bool holds(const std::string &buffer, std::string_view candidate, bool upperCase)
 {
@@ -67,6 +86,16 @@ std::vector<std::string_view> recordsOf(std::string_view buffer, std::size_t wid
     return records;
 }
 
+std::vector<std::string> upperCasedRecords(std::string_view buffer, std::size_t width)
+{
+    std::vector<std::string> records;
+    records.reserve(buffer.size() / width);
+    for (const std::string_view record : recordsOf(buffer, width))
+        records.push_back(upperCased(record));
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
 void LengthWords::Builder::add(std::string_view value, bool isText, bool marked)
 {
     // Only rows as long as the table's words can equal a candidate of this length, and one
@@ -85,18 +114,11 @@ LengthWords LengthWords::Builder::finish() &&
     LengthWords words;
     words.length_ = length_;
     const auto width = static_cast<std::size_t>(length_);
-    sortDistinct(draw_, width);
-    // In byte order a capital sorts before every small letter ("Zvezdica" before
-    // "bukvaran"), so a table mixing them is out of order upper-cased.
-    const auto drawn = recordsOf(draw_, width);
-    const bool searchable = std::ranges::is_sorted(drawn, beforeUpperCased);
-    if (!searchable)
-        upper_ += upperCased(draw_);
+    sortDistinctUpperCased(draw_, width);
     sortDistinct(upper_, width);
     upper_.shrink_to_fit();
     draw_.shrink_to_fit();
     words.draw_ = std::move(draw_);
-    words.drawSearchable_ = searchable;
     words.upper_ = std::move(upper_);
     return words;
 }
@@ -110,7 +132,7 @@ bool LengthWords::contains(std::string_view candidate) const
         if ((ch >= 'a' && ch <= 'z') || ch == '\0')
             return false;
     }
-    return (drawSearchable_ && holds(draw_, candidate, true)) || holds(upper_, candidate, false);
+    return holds(draw_, candidate, true) || holds(upper_, candidate, false);
 }
 
 } // namespace kodrevina::dictionary

@@ -14,7 +14,9 @@ class LengthWords {
 public:
     class Builder;
 
-    // The distinct words to draw, in SQLite's BINARY order of the stored text.
+    // The words to draw, each once whatever its letter case (of those that differ only in
+    // case, the last in byte order), in the order of their upper-cased bytes: tables that
+    // hold the same words in any case draw alike.
     std::size_t count() const { return length_ == 0 ? 0 : draw_.size() / static_cast<std::size_t>(length_); }
     // The word at k < count(), exactly as stored; valid as long as this object.
     std::string_view wordAt(std::size_t k) const
@@ -37,11 +39,7 @@ public:
 private:
     int length_ = 0;
     std::string draw_;
-    // Whether the words to draw upper-cased are in order too, so that a lookup can search
-    // them. (So they are when a table's words are all in one letter case.)
-    bool drawSearchable_ = false;
-    // The other rows upper-cased, distinct, in order: those not drawn, and the drawn ones
-    // when drawSearchable_ is false.
+    // The other rows upper-cased, distinct, in order: those not drawn.
     std::string upper_;
 };
 
@@ -62,5 +60,8 @@ private:
 
 // The records of width bytes laid end to end in buffer, in its order.
 std::vector<std::string_view> recordsOf(std::string_view buffer, std::size_t width);
+
+// The same upper-cased (a-z only) and sorted, for a search that takes no note of letter case.
+std::vector<std::string> upperCasedRecords(std::string_view buffer, std::size_t width);
 
 } // namespace kodrevina::dictionary

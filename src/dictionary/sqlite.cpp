@@ -145,6 +145,7 @@ Connection Connection::create(const std::string &path) { return opened(path, SQL
 Connection Connection::openReadOnly(const std::string &path) { return opened(path, SQLITE_OPEN_READONLY); }
 
 Connection Connection::openReadOnlyUri(const std::string &uri) { return opened(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI); }
+Connection Connection::openReadWrite(const std::string &path) { return opened(path, SQLITE_OPEN_READWRITE); }
 
 std::size_t Connection::longestPath()
 {

@@ -84,6 +84,8 @@ public:
     static Connection openReadOnly(const std::string &path);
     // The same of a file named by an SQLite URI ("file:...?immutable=1").
     static Connection openReadOnlyUri(const std::string &uri);
+    // An existing database file by name, for writing (only read when the file may not be written).
+    static Connection openReadWrite(const std::string &path);
     // The longest absolute path SQLite's file layer takes, in bytes.
     static std::size_t longestPath();
 

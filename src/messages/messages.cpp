@@ -25,6 +25,29 @@ QString why(int systemError, int sqliteCode, const std::string &detail)
     return detail.empty() ? QString() : QStringLiteral("SQLite: %1").arg(escaped(QString::fromStdString(detail)));
 }
 
+// A target whose path, with the temporary file's name beside it, SQLite does not take.
+QString builderPathTooLong()
+{
+    return QStringLiteral("putanja do njega je preduga za SQLite; izaberite kraci folder ili ime");
+}
+
+// The builder and an old file's SQLite journal or WAL beside its target.
+QString sideFileReason(const WriteError &error)
+{
+    const QString side = escaped(error.word);
+    if (error.reason == WriteError::Reason::sideFileInUse)
+        return QStringLiteral("pored njega je %1, dnevnik izmena programa koji sada drzi tu datoteku otvorenu, a nova "
+                              "datoteka bi ga nasledila i izgubila reci: zatvorite taj program pa pokrenite ponovo "
+                              "(--force tu ne pomaze)")
+            .arg(side);
+    const QString cause = error.systemError == 0 && error.detail.empty() ? QStringLiteral("nema datoteke kojoj pripada")
+                                                                         : why(error.systemError, error.detail);
+    return QStringLiteral("pored njega je %1, dnevnik izmena koji ne moze da se primeni na tu datoteku (%2), a nova "
+                          "datoteka bi ga nasledila: ako ga nijedan program ne koristi, premestite %1 na drugo mesto pa "
+                          "pokrenite ponovo (--force tu ne pomaze)")
+        .arg(side, cause);
+}
+
 } // namespace
 
 QString dictionaryReason(DictionaryError::Reason reason, int table, const QString &other)
@@ -151,6 +174,7 @@ QString writeReason(const WriteError &error)
     case Reason::device: return QStringLiteral("to je uredjaj, a ne obicna datoteka");
     case Reason::socket: return QStringLiteral("to je soket, a ne obicna datoteka");
     case Reason::notRegular: return QStringLiteral("to nije obicna datoteka");
+    case Reason::pathTooLong: return builderPathTooLong();
     case Reason::notSqlite: return QStringLiteral("to nije SQLite baza");
     case Reason::unreadableDatabase:
         return QStringLiteral("ne moze da se cita kao SQLite baza (%1)")
@@ -165,6 +189,9 @@ QString writeReason(const WriteError &error)
     case Reason::notReplaced:
     case Reason::folderNotFlushed:
         break;
+    case Reason::sideFileInUse:
+    case Reason::sideFileUnsettled:
+        return sideFileReason(error);
     }
     return why(error.systemError, error.sqliteCode, error.detail);
 }
@@ -172,6 +199,9 @@ QString writeReason(const WriteError &error)
 QString writeMessage(const WriteError &error)
 {
     switch (error.reason) {
+    case WriteError::Reason::sideFileInUse:
+    case WriteError::Reason::sideFileUnsettled:
+        return QStringLiteral("%1 nije zamenjen: %2").arg(error.path, writeReason(error));
     case WriteError::Reason::folderUnwritable:
         return QStringLiteral("u folder %1 ne moze da se pise: %2").arg(error.path, writeReason(error));
     case WriteError::Reason::notReplaced:

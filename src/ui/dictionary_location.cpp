@@ -19,10 +19,32 @@ namespace {
 
 constexpr char dictionaryFileName[] = "kodrevina.mdb";
 
-// The path with "." and ".." taken out and separators single, byte for byte.
+// The path with separators single and "." folders taken out, byte for byte: what names the
+// same file whatever the links on the way. ".." stays: after a symbolic link to a folder
+// it leads to that folder's parent, not back where the link is.
 QByteArray cleaned(const QByteArray &path)
 {
-    return QByteArray::fromStdString(std::filesystem::path(path.toStdString()).lexically_normal().native());
+    const QByteArrayList parts = path.split('/');
+    QByteArrayList kept;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        // A last "." stays: it asks for a folder.
+        if (!parts[i].isEmpty() && (parts[i] != "." || i + 1 == parts.size()))
+            kept << parts[i];
+    }
+    QByteArray result = (path.startsWith('/') ? QByteArray("/") : QByteArray()) + kept.join('/');
+    if (path.endsWith('/') && !result.endsWith('/'))
+        result += '/';
+    return result;
+}
+
+// The folder above the folder, lexically: right for a path with no symbolic link in it,
+// as the kernel's name of the running program is.
+QByteArray parentOf(QByteArray folder)
+{
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    const qsizetype slash = folder.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : folder.left(slash);
 }
 
 enum class Found {
@@ -118,7 +140,7 @@ QByteArrayList dictionaryCandidates(const QByteArray &programFolder)
         add(data + '/' + name);
     // The copy installed with the program under the prefix (beside bin/ or games/), apart
     // from the data folders, so that installing never replaces a file the player put there.
-    add(folder + "../share/kodrevina/dictionary/kodrevina.mdb");
+    add(parentOf(programFolder) + "/share/kodrevina/dictionary/kodrevina.mdb");
     return places;
 }
 
