@@ -41,7 +41,7 @@ QString sideFileReason(const WriteError &error)
                               "(--force tu ne pomaze)")
             .arg(side);
     const QString cause = error.systemError == 0 && error.detail.empty() ? QStringLiteral("nema datoteke kojoj pripada")
-                                                                         : why(error.systemError, error.detail);
+                                                                         : why(error.systemError, error.sqliteCode, error.detail);
     return QStringLiteral("pored njega je %1, dnevnik izmena koji ne moze da se primeni na tu datoteku (%2), a nova "
                           "datoteka bi ga nasledila: ako ga nijedan program ne koristi, premestite %1 na drugo mesto pa "
                           "pokrenite ponovo (--force tu ne pomaze)")
