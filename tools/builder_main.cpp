@@ -1,6 +1,6 @@
 // kodrevina-builder: turns a word list into the game's dictionary file.
 //
-//   kodrevina-builder [--force] [--draw DRAW-LIST] WORD-LIST OUTPUT
+//   kodrevina-builder [--force] [--draw DRAW-LIST] [--shown SHOWN-LIST] [--forms FORMS-LIST] WORD-LIST OUTPUT
 //   kodrevina-builder --fold WORD-LIST|-
 //
 // Exit status: 0 when the dictionary was written; 1 when a list cannot be read or gives
@@ -48,14 +48,26 @@ bool sameFile(const QString &a, const QString &b)
 
 // Why the output may not be replaced, or nullopt when it may. An empty file holds nothing
 // to lose; any other file must already be a dictionary unless force is given.
-std::optional<QString> outputProblem(const QString &input, const QString &drawList, const QString &output, bool force)
+// The lists beside the word list that the builder reads, each as named on the command line
+// (empty when not given).
+struct OtherLists {
+    QString draw;
+    QString shown;
+    QString forms;
+};
+
+std::optional<QString> outputProblem(const QString &input, const OtherLists &lists, const QString &output, bool force)
 {
     if (const auto problem = DictionaryWriter::targetProblem(output))
         return kodrevina::writeReason(*problem);
     if (sameFile(input, output))
         return QStringLiteral("to je sam spisak reci");
-    if (!drawList.isEmpty() && sameFile(drawList, output))
+    if (!lists.draw.isEmpty() && sameFile(lists.draw, output))
         return QStringLiteral("to je spisak za izvlacenje");
+    if (!lists.shown.isEmpty() && sameFile(lists.shown, output))
+        return QStringLiteral("to je spisak reci za prikaz");
+    if (!lists.forms.isEmpty() && sameFile(lists.forms, output))
+        return QStringLiteral("to je spisak oblika");
     const QFileInfo existing(output);
     if (!existing.exists() || existing.size() == 0 || force)
         return std::nullopt;
@@ -160,9 +172,9 @@ QString refusal(const QString &lengths)
         .arg(kodrevina::dictionaryReason(kodrevina::DictionaryError::Reason::noWord, lengths.section(u',', 0, 0).toInt()));
 }
 
-// Reads the list (and the draw list, unless drawInput is empty), says what was left out of
+// Reads the list (and the other lists named), says what was left out of
 // them, and writes the dictionary, once they give the game what it needs; the exit status.
-int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QString &input, const QString &drawInput,
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QString &input, const OtherLists &lists,
                     const QString &output, bool force);
 
 } // namespace
@@ -192,6 +204,16 @@ int main(int argc, char *argv[])
         "slova mora biti i u spisku reci, reci drugih duzina se preskacu, a svaka duzina od\n"
         "8 do 12 mora dobiti bar jednu rec. Bez --draw racunar izvlaci svaku rec.\n"
         "\n"
+        "Uz --shown igra pokazuje igracu samo reci iz SPISKA-ZA-PRIKAZ (medju najduzim recima, u\n"
+        "--best, kao rec racunara) i zna kako se pisu sa znacima. Taj spisak je istog oblika, reci\n"
+        "napisane kako se pisu; svaka mora biti i u spisku reci, a uz --draw i svaka rec za\n"
+        "izvlacenje u njemu. Bez --shown igra pokazuje svaku rec.\n"
+        "\n"
+        "Uz --forms igra zna zasto odbija rec: SPISAK-OBLIKA ima u svakom redu oblik, tabulator i\n"
+        "rec iz spiska reci ciji je to oblik, ili - za ime mesta ili osobe (knjige<TAB>knjiga,\n"
+        "beograd<TAB>-). Oblik koji je i sam rec iz spiska se preskace, a od oblika koji se svode\n"
+        "na isto ostaje prvi.\n"
+        "\n"
         "Recnik se pise u skrivenu privremenu datoteku u folderu RECNIKA i tek gotov se\n"
         "preimenuje preko stare datoteke: neuspeo ili prekinut rad ostavlja staru datoteku\n"
         "kakva je bila, a signali INT, TERM, HUP, QUIT, PIPE i XFSZ brisu privremenu.\n"
@@ -212,6 +234,15 @@ int main(int argc, char *argv[])
                                                        "reci); bez ove opcije izvlaci svaku rec."),
                                         QStringLiteral("SPISAK-ZA-IZVLACENJE"));
     parser.addOption(drawOption);
+    const QCommandLineOption shownOption(QStringLiteral("shown"),
+                                         QStringLiteral("Igra pokazuje samo reci iz ovog spiska, napisane kako se pisu; "
+                                                        "bez ove opcije pokazuje svaku rec."),
+                                         QStringLiteral("SPISAK-ZA-PRIKAZ"));
+    parser.addOption(shownOption);
+    const QCommandLineOption formsOption(QStringLiteral("forms"),
+                                         QStringLiteral("Oblici reci i imena iz ovog spiska, da igra kaze zasto odbija rec."),
+                                         QStringLiteral("SPISAK-OBLIKA"));
+    parser.addOption(formsOption);
     const QCommandLineOption foldOption(QStringLiteral("fold"),
                                         QStringLiteral("Ne pise recnik: ispisuje reci iz SPISKA-RECI (- za standardni ulaz) "
                                                        "svedene kao sto ih svodi pravljenje recnika, svih duzina, svaku "
@@ -246,27 +277,33 @@ int main(int argc, char *argv[])
     }
     const QStringList arguments = parser.positionalArguments();
     if (parser.isSet(foldOption)) {
-        if (arguments.size() != 1 || parser.isSet(forceOption) || parser.isSet(drawOption))
+        if (arguments.size() != 1 || parser.isSet(forceOption) || parser.isSet(drawOption) || parser.isSet(shownOption)
+            || parser.isSet(formsOption))
             return usageError(QStringLiteral("--fold trazi jedan spisak reci i nijednu drugu opciju"));
         return printFolded(program, arguments.at(0));
     }
     if (arguments.size() != 2)
         return usageError(QStringLiteral("ocekuju se 2 argumenta, spisak reci i datoteka recnika, a dato je %1").arg(arguments.size()));
-    if (parser.values(drawOption).size() > 1)
-        return usageError(QStringLiteral("--draw je zadat vise puta"));
+    OtherLists lists;
+    for (const auto &[option, list] : {std::pair{&drawOption, &lists.draw}, {&shownOption, &lists.shown}, {&formsOption, &lists.forms}}) {
+        const QString name = option->names().first();
+        if (parser.values(*option).size() > 1)
+            return usageError(QStringLiteral("--%1 je zadat vise puta").arg(name));
+        *list = parser.isSet(*option) ? QDir::toNativeSeparators(parser.value(*option)) : QString();
+        if (parser.isSet(*option) && list->isEmpty())
+            return usageError(QStringLiteral("--%1 trazi ime datoteke").arg(name));
+    }
     const QString input = QDir::toNativeSeparators(arguments.at(0));
     const QString output = QDir::toNativeSeparators(arguments.at(1));
-    const QString drawInput = parser.isSet(drawOption) ? QDir::toNativeSeparators(parser.value(drawOption)) : QString();
-    if (parser.isSet(drawOption) && drawInput.isEmpty())
-        return usageError(QStringLiteral("--draw trazi ime datoteke"));
-    return writeDictionary(out, err, program, input, drawInput, output, parser.isSet(forceOption));
+    return writeDictionary(out, err, program, input, lists, output, parser.isSet(forceOption));
 }
 
 namespace {
 
-int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QString &input, const QString &drawInput,
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QString &input, const OtherLists &lists,
                     const QString &output, bool force)
 {
+    const QString &drawInput = lists.draw;
     const QString shownInput = wordlist::escaped(input);
     const QString shownOutput = wordlist::escaped(output);
     auto notWritten = [&](const QString &reason) {
@@ -275,7 +312,7 @@ int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, 
     };
 
     // Checked before the lists are read, which may take a while.
-    if (const auto problem = outputProblem(input, drawInput, output, force))
+    if (const auto problem = outputProblem(input, lists, output, force))
         return notWritten(*problem);
 
     wordlist::WordList list;
@@ -322,15 +359,65 @@ int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, 
             return 1;
         }
     }
+
+    // The words that may be shown: words of the list, the words to draw among them.
+    std::optional<wordlist::ShownList> shown;
+    if (!lists.shown.isEmpty()) {
+        shown.emplace();
+        if (const auto error = wordlist::readShown(lists.shown, &*shown)) {
+            err << program << ": " << wordlist::escaped(*error) << '\n';
+            return 1;
+        }
+        for (const QString &message : wordlist::leftOutMessages(shown->list, lists.shown))
+            err << message << '\n';
+        const QString shownList = wordlist::escaped(lists.shown);
+        if (const auto missing = wordlist::firstMissing(shown->list, list.tables, DictionaryWriter::minLength)) {
+            err << shownList << ':' << missing->line << ": rec za prikaz \"" << missing->word << "\" nije u spisku reci "
+                << shownInput << "; " << shownOutput << " nije upisan\n";
+            return 1;
+        }
+        if (drawList) {
+            if (const auto missing = wordlist::firstMissing(*drawList, shown->list.tables)) {
+                err << wordlist::escaped(drawInput) << ':' << missing->line << ": rec za izvlacenje \"" << missing->word
+                    << "\" nije u spisku za prikaz " << shownList << "; " << shownOutput << " nije upisan\n";
+                return 1;
+            }
+        }
+    }
+
+    std::optional<wordlist::FormsList> forms;
+    if (!lists.forms.isEmpty()) {
+        forms.emplace();
+        if (const auto error = wordlist::readForms(lists.forms, list.tables, &*forms)) {
+            err << program << ": " << wordlist::escaped(*error) << '\n';
+            return 1;
+        }
+        for (const QString &message : forms->leftOut)
+            err << message << '\n';
+    }
     err.flush();
 
     // A signal now removes the temporary file instead of leaving it beside the output.
     DictionaryWriter::removeTemporaryOnSignals();
     std::optional<kodrevina::WriteError> warning;
-    if (const auto error = DictionaryWriter::writeTables(output, list.tables, drawList ? &drawList->tables : nullptr, &warning))
+    const DictionaryWriter::Knowledge knowledge{shown ? &shown->spellings : nullptr, forms ? &forms->forms : nullptr};
+    if (const auto error = DictionaryWriter::writeTables(output, list.tables, drawList ? &drawList->tables : nullptr, &warning,
+                                                         knowledge))
         return notWritten(kodrevina::writeMessage(*error));
-    out << wordlist::summary(list, counts, drawable, drawList ? &*drawList : nullptr) << "Recnik je upisan u " << shownOutput
-        << ".\n";
+    out << wordlist::summary(list, counts, drawable, drawList ? &*drawList : nullptr);
+    if (shown)
+        out << "Spisak za prikaz: procitano redova: " << shown->list.lines << " (praznih ili komentara: " << shown->list.ignored
+            << "), reci za prikaz: " << shown->spellings.size() << ".\n";
+    if (forms) {
+        qsizetype leftOut = 0;
+        for (const auto &[reason, count] : forms->leftOutCounts)
+            leftOut += count;
+        out << "Spisak oblika: procitano redova: " << forms->lines << " (praznih ili komentara: " << forms->ignored << ").\n"
+            << "  Oblici: " << forms->forms.size() << ", od toga imena: " << forms->names << '\n'
+            << "  Preskoceni jer su i sami reci: " << forms->words << ", jer se svode na raniji oblik: " << forms->repeated << '\n'
+            << "  Izostavljeni redovi: " << leftOut << '\n';
+    }
+    out << "Recnik je upisan u " << shownOutput << ".\n";
     if (warning) {
         err << program << ": " << wordlist::escaped(kodrevina::writeMessage(*warning)) << '\n';
         return 1;
