@@ -137,9 +137,9 @@ dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &pat
     std::string columns = "Reci";
     if (shape.marked)
         columns += std::string(", ") + schema::drawColumn;
-    // Whether a word may be shown is all the game needs of the spelling now.
+    // Whether a word may be shown is all the game needs of the spelling now: its type says.
     if (shape.spelt)
-        columns += std::string(", ") + schema::spellingColumn + " IS NOT NULL";
+        columns += std::string(", ") + schema::spellingColumn;
     const int shownColumn = shape.marked ? 2 : 1;
     sqlite::Statement rows = db.prepare("SELECT " + columns + " FROM " + schema::quotedTable(length));
     while (rows.step()) {
@@ -148,7 +148,7 @@ dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &pat
             throw DictionaryError(Reason::drawColumnNotInteger, path, length);
         if (type != sqlite::Type::null)
             builder.add(rows.text(0), type == sqlite::Type::text, !shape.marked || rows.integer(1) != 0,
-                        !shape.spelt || rows.integer(shownColumn) != 0);
+                        !shape.spelt || rows.type(shownColumn) != sqlite::Type::null);
     }
     return std::move(builder).finish();
 }
