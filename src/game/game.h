@@ -20,6 +20,12 @@ enum class Phase { drawn, revealing, answering, judged, timedOut };
 // The message on the info line.
 enum class Message { none, timeUp, noSuchWord, accepted };
 
+// A verdict's refused word, and what the words' source knows of it.
+struct Refusal {
+    std::string word; // as typed: 2 to 12 capitals
+    WordNote note;
+};
+
 // What an action of the player or a tick changed, as a set of flags.
 enum class Change : unsigned {
     none = 0,
@@ -102,6 +108,9 @@ public:
     const std::string &shownComputerWord() const { return shownComputerWord_; }
     // The last word this round accepted, as typed; empty when none was.
     const std::string &acceptedWord() const { return acceptedWord_; }
+    // Of the round's last verdict, when it refused a word of letters long enough to look up,
+    // the word and the source's note on it (WordSource::noteOn); nothing after any other.
+    const std::optional<Refusal> &refusal() const { return refusal_; }
 
     // Whether the round is over: judged, or the time ran out.
     bool roundOver() const { return phase_ == Phase::judged || phase_ == Phase::timedOut; }
@@ -133,6 +142,7 @@ private:
     std::string shownComputerWord_;
     std::string answer_;
     std::string acceptedWord_; // the last word this round accepted
+    std::optional<Refusal> refusal_;
     int clockTicks_ = 0;
     int barTicks_ = 0;
     int points_ = 0;
