@@ -7,9 +7,11 @@ namespace kodrevina::dictionary {
 
 TextPairs::TextPairs(std::vector<std::pair<std::string, std::string>> pairs)
 {
-    std::ranges::stable_sort(pairs, {}, &std::pair<std::string, std::string>::first);
-    const auto repeated = std::ranges::unique(pairs, {}, &std::pair<std::string, std::string>::first);
-    pairs.erase(repeated.begin(), repeated.end());
+    // Standard algorithms, not ranges: clang 14 does not take libstdc++ 12's subrange.
+    using Pair = std::pair<std::string, std::string>;
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair &a, const Pair &b) { return a.first < b.first; });
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Pair &a, const Pair &b) { return a.first == b.first; }),
+                pairs.end());
     std::size_t size = 0;
     for (const auto &[key, text] : pairs)
         size += key.size() + text.size() + 2;
