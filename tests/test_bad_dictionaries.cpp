@@ -624,12 +624,16 @@ void TestBadDictionaries::startUp()
 void TestBadDictionaries::brokenForms_data()
 {
     QTest::addColumn<Fixture>("make");
+    QTest::addColumn<QString>("form"); // the form asked about
     const QStringList words = plainTables();
     QTest::newRow("a table Oblici without Osnova")
-        << sqlFile(words + QStringList{"CREATE TABLE Oblici (Oblik TEXT)", "INSERT INTO Oblici VALUES ('kodrevinx')"});
+        << sqlFile(words + QStringList{"CREATE TABLE Oblici (Oblik TEXT)", "INSERT INTO Oblici VALUES ('kodrevinx')"})
+        << "KODREVINX";
     QTest::newRow("a view Oblici")
-        << sqlFile(words + QStringList{"CREATE VIEW Oblici AS SELECT 'kodrevinx' AS Oblik, 'kodrevina' AS Osnova"});
-    // The words are whole, the forms' last pages damaged: their table comes last in the file.
+        << sqlFile(words + QStringList{"CREATE VIEW Oblici AS SELECT 'kodrevinx' AS Oblik, 'kodrevina' AS Osnova"})
+        << "KODREVINX";
+    // The words are whole, the forms' last pages damaged: their table comes last in the file,
+    // in the order of the forms, so the last of them are on those pages.
     QTest::newRow("the forms' pages overwritten") << Fixture([](const QString &file) {
         writtenDictionary(file);
         std::mt19937 engine(7u);
@@ -648,13 +652,14 @@ void TestBadDictionaries::brokenForms_data()
         QVERIFY(damaged.size() > 16 * 4096);
         QVERIFY(damaged.seek(damaged.size() - 3 * 4096));
         QCOMPARE(damaged.write(QByteArray(3 * 4096, '\xab')), qint64(3 * 4096));
-    });
+    }) << "ZZZZZZZZZZ";
 }
 
 // A table of forms that cannot be read explains nothing, and the game plays on.
 void TestBadDictionaries::brokenForms()
 {
     QFETCH(Fixture, make);
+    QFETCH(QString, form);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString file = folder.filePath(QStringLiteral("kodrevina.mdb"));
@@ -664,7 +669,7 @@ void TestBadDictionaries::brokenForms()
     QString problem;
     const std::unique_ptr<kodrevina::WordSource> dictionary = testing::openFound(folder.path(), &problem);
     QVERIFY2(dictionary, qPrintable(problem));
-    QCOMPARE(dictionary->noteOn("KODREVINX").kind, kodrevina::WordNote::Kind::NoKnowledge);
+    QCOMPARE(dictionary->noteOn(form.toStdString()).kind, kodrevina::WordNote::Kind::NoKnowledge);
     kodrevina::ClockRandom random(3u);
     Game game(*dictionary, random);
     game.newGame();

@@ -159,15 +159,14 @@ bool isWordOf(std::string_view text, std::size_t n)
     return text.size() == n && schema::isDrawableText(text);
 }
 
-// The spellings and the forms, in the transaction the words were read in. What cannot be
-// read of them is left unknown: the game plays without them.
+// The spellings, in the transaction the words were read in. What cannot be read of them is
+// left unknown: the game plays without them.
 Dictionary::Notes readNotes(sqlite::Connection &db, const std::array<TableShape, schema::lastLength + 1> &shape)
 {
     Dictionary::Notes notes;
     for (int n = schema::firstLength; n <= schema::lastLength; ++n)
         notes.spelt[static_cast<std::size_t>(n)] = shape[static_cast<std::size_t>(n)].spelt;
     try {
-        std::vector<std::pair<std::string, std::string>> spellings;
         for (int n = schema::firstLength; n <= schema::lastLength; ++n) {
             if (!notes.spelt[static_cast<std::size_t>(n)])
                 continue;
@@ -178,36 +177,18 @@ Dictionary::Notes readNotes(sqlite::Connection &db, const std::array<TableShape,
             while (rows.step()) {
                 const std::string_view spelt = rows.text(1);
                 if (isWordOf(rows.text(0), std::size_t(n)) && !spelt.empty() && spelt.find('\0') == std::string_view::npos)
-                    spellings.emplace_back(upperCased(rows.text(0)), spelt);
+                    notes.spellings.add(upperCased(rows.text(0)), spelt);
             }
         }
-        notes.spellings = dictionary::TextPairs(std::move(spellings));
+        notes.spellings.finish();
         notes.spellingsRead = true;
-
-        sqlite::Statement table = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-        table.bind(1, schema::formsTable);
-        if (!table.step())
-            return notes;
-        std::vector<std::pair<std::string, std::string>> forms;
-        sqlite::Statement rows = db.prepare(std::string("SELECT Oblik, Osnova FROM ") + schema::formsTable);
-        while (rows.step()) {
-            const std::string_view form = rows.text(0);
-            if (rows.type(0) != sqlite::Type::text || form.size() < std::size_t(schema::firstLength) || !isWordOf(form, form.size()))
-                continue;
-            if (rows.type(1) == sqlite::Type::null)
-                forms.emplace_back(upperCased(form), std::string());
-            else if (const std::string_view base = rows.text(1); rows.type(1) == sqlite::Type::text && isWordOf(base, base.size()))
-                forms.emplace_back(upperCased(form), upperCased(base));
-        }
-        notes.forms = dictionary::TextPairs(std::move(forms));
-        notes.formsRead = true;
     } catch (const sqlite::Error &) {
     } catch (const std::bad_alloc &) {
     }
     return notes;
 }
 
-// Reads the words, hands them to wordsRead, then reads the notes on them and returns them.
+// Reads the words, hands them to wordsRead, then reads the spellings and returns them.
 // What is wrong with the words is thrown before wordsRead is called.
 Dictionary::Notes readFile(const std::string &path, const std::atomic<bool> &stopping, const std::function<void(Tables)> &wordsRead)
 {
@@ -328,15 +309,32 @@ bool Dictionary::contains(std::string_view candidate)
 WordNote Dictionary::noteOn(std::string_view word)
 {
     tables();
-    const Notes &known = notes();
-    if (!known.formsRead)
-        return {};
-    const auto base = known.forms.find(upperCased(word));
-    if (!base)
+    // Looked up in the file itself, when asked: most rounds refuse no word, and held in memory
+    // the forms would take as much again as the words. What cannot be read tells nothing.
+    try {
+        checkRegularFile(path_);
+        sqlite::Connection db = sqlite::Connection::openReadOnly(path_);
+        sqlite::Statement table = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+        table.bind(1, schema::formsTable);
+        if (!table.step())
+            return {};
+        std::string form(word);
+        for (char &ch : form)
+            ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        sqlite::Statement row = db.prepare(std::string("SELECT Osnova FROM ") + schema::formsTable + " WHERE Oblik = ?");
+        row.bind(1, form);
+        if (!isWordOf(form, form.size()) || form.size() < std::size_t(schema::firstLength) || !row.step())
+            return {WordNote::Kind::Unknown, {}};
+        if (row.type(0) == sqlite::Type::null)
+            return {WordNote::Kind::Name, {}};
+        if (const std::string_view base = row.text(0); row.type(0) == sqlite::Type::text && isWordOf(base, base.size()))
+            return {WordNote::Kind::FormOf, upperCased(base)};
         return {WordNote::Kind::Unknown, {}};
-    if (base->empty())
-        return {WordNote::Kind::Name, {}};
-    return {WordNote::Kind::FormOf, std::string(*base)};
+    } catch (const DictionaryError &) {
+    } catch (const sqlite::Error &) {
+    } catch (const std::bad_alloc &) {
+    }
+    return {};
 }
 
 std::string Dictionary::spelling(std::string_view word)

@@ -18,9 +18,10 @@ namespace kodrevina {
 // with a column Reci and, in the tables 8 to 12, optionally a column Izvlaci saying which
 // words may be drawn; optionally a column Prikaz in any table and a table Oblici (schema.h).
 // Opening starts one thread that reads every table read-only in one transaction, a
-// consistent state of the file whatever another program writes to it, and closes it; it is
-// never opened again, and nothing is written to it. The words come first; the spellings and
-// the forms, which only a verdict and a reader need, follow on the same thread.
+// consistent state of the file whatever another program writes to it, and closes it; only
+// the forms are looked up in it later, one at a time, and nothing is written to it. The
+// words come first; the spellings, which only a verdict and a reader need, follow on the
+// same thread.
 class Dictionary final : public WordSource {
 public:
     static constexpr int firstDrawLength = schema::firstDrawLength;
@@ -44,8 +45,8 @@ public:
     // Stops the reading where it is and waits for the thread to end.
     ~Dictionary() override;
 
-    // Waits until the file is read, the notes on its words too, and closed; throws
-    // DictionaryError saying what is wrong with it.
+    // Waits until the file is read, the spellings too, and closed; throws DictionaryError
+    // saying what is wrong with it.
     void waitOpened()
     {
         tables();
@@ -58,7 +59,8 @@ public:
     // The rows as a lookup sees them (LengthWords::forEachRun), in the words in memory: of a
     // table with a column Prikaz, only those that may be shown.
     void visitWords(const std::function<void(std::string_view rows, std::size_t length)> &visit) override;
-    // From the table Oblici; NoKnowledge when the file has none or it cannot be read.
+    // From the table Oblici, looked up in the file as it now is; NoKnowledge when it has none
+    // or cannot be read.
     WordNote noteOn(std::string_view word) override;
     // From the column Prikaz, of a word that may be shown.
     std::string spelling(std::string_view word) override;
@@ -71,13 +73,11 @@ public:
 
     using Tables = std::array<dictionary::LengthWords, schema::lastLength + 1>;
 
-    // What the file says beyond the words, all upper-cased but the spellings.
+    // The spellings of the words that may be shown.
     struct Notes {
         std::array<bool, schema::lastLength + 1> spelt{}; // by length, whether the table has a column Prikaz
         bool spellingsRead = false;
-        dictionary::TextPairs spellings; // word -> spelling (UTF-8, as stored), where it is other than the word
-        bool formsRead = false;
-        dictionary::TextPairs forms; // form -> base, empty for a name
+        dictionary::TextPairs spellings; // upper-cased word -> spelling (UTF-8, as stored), where it is other than the word
     };
 
 private:

@@ -1,31 +1,44 @@
 #include "text_pairs.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kodrevina::dictionary {
 
-TextPairs::TextPairs(std::vector<std::pair<std::string, std::string>> pairs)
+void TextPairs::add(std::string_view key, std::string_view text)
 {
-    // Standard algorithms, not ranges: clang 14 does not take libstdc++ 12's subrange.
-    using Pair = std::pair<std::string, std::string>;
-    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair &a, const Pair &b) { return a.first < b.first; });
-    pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Pair &a, const Pair &b) { return a.first == b.first; }),
-                pairs.end());
-    std::size_t size = 0;
-    for (const auto &[key, text] : pairs)
-        size += key.size() + text.size() + 2;
-    buffer_.reserve(size);
-    starts_.reserve(pairs.size());
-    for (const auto &[key, text] : pairs) {
-        starts_.push_back(static_cast<std::uint32_t>(buffer_.size()));
-        buffer_.append(key).append(1, '\0').append(text).append(1, '\0');
-    }
+    if (ordered_ && !starts_.empty() && !(keyAt(starts_.size() - 1) < key))
+        ordered_ = false;
+    starts_.push_back(static_cast<std::uint32_t>(buffer_.size()));
+    buffer_.append(key).append(1, '\0').append(text).append(1, '\0');
 }
 
-std::string_view TextPairs::keyAt(std::size_t i) const
+void TextPairs::finish()
 {
-    return {buffer_.data() + starts_[i]};
+    if (!ordered_) {
+        // Sorted by key, the first added of equal keys first; the buffer is laid out anew.
+        std::stable_sort(starts_.begin(), starts_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return std::string_view(buffer_.data() + a) < std::string_view(buffer_.data() + b);
+        });
+        starts_.erase(std::unique(starts_.begin(), starts_.end(),
+                                  [this](std::uint32_t a, std::uint32_t b) {
+                                      return std::string_view(buffer_.data() + a) == std::string_view(buffer_.data() + b);
+                                  }),
+                      starts_.end());
+        std::string laidOut;
+        std::vector<std::uint32_t> starts;
+        starts.reserve(starts_.size());
+        for (const std::uint32_t start : starts_) {
+            const std::string_view key(buffer_.data() + start);
+            const std::string_view text(key.data() + key.size() + 1);
+            starts.push_back(static_cast<std::uint32_t>(laidOut.size()));
+            laidOut.append(key).append(1, '\0').append(text).append(1, '\0');
+        }
+        buffer_ = std::move(laidOut);
+        starts_ = std::move(starts);
+        ordered_ = true;
+    }
+    buffer_.shrink_to_fit();
+    starts_.shrink_to_fit();
 }
 
 std::optional<std::string_view> TextPairs::find(std::string_view key) const
@@ -33,20 +46,12 @@ std::optional<std::string_view> TextPairs::find(std::string_view key) const
     // A key with a NUL inside is none of those kept.
     if (key.find('\0') != std::string_view::npos)
         return std::nullopt;
-    std::size_t low = 0;
-    std::size_t high = starts_.size();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        const std::string_view found = keyAt(middle);
-        if (found < key) {
-            low = middle + 1;
-        } else if (key < found) {
-            high = middle;
-        } else {
-            return std::string_view(found.data() + found.size() + 1);
-        }
-    }
-    return std::nullopt;
+    const auto found = std::lower_bound(starts_.begin(), starts_.end(), key,
+                                        [this](std::uint32_t start, std::string_view wanted) { return std::string_view(buffer_.data() + start) < wanted; });
+    if (found == starts_.end() || keyAt(static_cast<std::size_t>(found - starts_.begin())) != key)
+        return std::nullopt;
+    const std::string_view stored = keyAt(static_cast<std::size_t>(found - starts_.begin()));
+    return std::string_view(stored.data() + stored.size() + 1);
 }
 
 } // namespace kodrevina::dictionary
