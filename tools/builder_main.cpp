@@ -217,7 +217,7 @@ int main(int argc, char *argv[])
         "Recnik se pise u skrivenu privremenu datoteku u folderu RECNIKA i tek gotov se\n"
         "preimenuje preko stare datoteke: neuspeo ili prekinut rad ostavlja staru datoteku\n"
         "kakva je bila, a signali INT, TERM, HUP, QUIT, PIPE i XFSZ brisu privremenu.\n"
-        "RECNIK se odbija kad je to sam spisak reci ili spisak za izvlacenje, kad nije obicna\n"
+        "RECNIK se odbija kad je to sam spisak reci ili koji od drugih spiskova, kad nije obicna\n"
         "datoteka (simbolicka veza, folder, FIFO, uredjaj) i kad je neprazna datoteka koja nije\n"
         "recnik (SQLite datoteka s tabelom nazvanom po duzini reci i kolonom Reci), osim uz\n"
         "--force. Zamenjena datoteka zadrzava prava pristupa, a vlasnika i grupu koliko sme.\n"
