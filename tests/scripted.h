@@ -83,8 +83,17 @@ public:
                 visit(word, word.size());
         }
     }
+    // The note of notes on the word, NoKnowledge for any other.
+    kodrevina::WordNote noteOn(std::string_view word) override
+    {
+        asked.emplace_back(word);
+        const auto found = notes.find(std::string(word));
+        return found == notes.end() ? kodrevina::WordNote{} : found->second;
+    }
 
     int lookups = 0;
+    std::map<std::string, kodrevina::WordNote> notes;
+    std::vector<std::string> asked; // the words noteOn was asked of, in order
 
 private:
     std::map<int, std::vector<std::string>> words_;

@@ -91,6 +91,19 @@ QStringList markedTables(const QString &declared, const std::function<QString(in
     return sql;
 }
 
+// Plain tables 2 to 12 with a column Prikaz, each word's value in it the SQL that spelling
+// gives for the table's length and the word (0 or 1).
+QStringList speltTables(const std::function<QString(int, int)> &spelling)
+{
+    QStringList sql;
+    for (int n = 2; n <= 12; ++n)
+        sql << QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT, Prikaz TEXT)").arg(n)
+            << QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3), (%4, %5)")
+                   .arg(n)
+                   .arg(quoted(wordOf(n, 0)), spelling(n, 0), quoted(wordOf(n, 1)), spelling(n, 1));
+    return sql;
+}
+
 Fixture sqlFile(const QStringList &statements)
 {
     return [statements](const QString &file) { runSql(file, statements); };
@@ -305,6 +318,8 @@ private slots:
     }
     void startUp_data();
     void startUp();
+    void brokenForms_data();
+    void brokenForms();
     void cleanup() { endStayingPrograms(); }
     void readOnlyFolder_data();
     void readOnlyFolder();
@@ -462,6 +477,14 @@ void TestBadDictionaries::startUp_data()
         << sqlFile(plainTables({10}) << QStringLiteral("CREATE TABLE \"10\" (Reci TEXT, Izvlaci INTEGER)")
                                      << QStringLiteral("INSERT INTO \"10\" VALUES ('KODREV1NAS', 1), ('KODREVINA', 0),"
                                                        " ('KODREV NAS', 0)"))
+        << Outcome::refused << QStringLiteral("tabela 10 nema nijednu rec") << Lock::none;
+
+    // The column that says which words may be shown: a word that may not is never drawn.
+    QTest::newRow("Prikaz NULL beside words to show")
+        << sqlFile(speltTables([](int, int which) { return which == 0 ? QStringLiteral("NULL") : QStringLiteral("'rec'"); }))
+        << Outcome::plays << QString() << Lock::none;
+    QTest::newRow("Prikaz NULL in every row of table 10")
+        << sqlFile(speltTables([](int n, int) { return n == 10 ? QStringLiteral("NULL") : QStringLiteral("'rec'"); }))
         << Outcome::refused << QStringLiteral("tabela 10 nema nijednu rec") << Lock::none;
 
     // A schema SQLite reads, with a table it cannot: the module of a virtual table (here an
@@ -721,6 +744,65 @@ void TestBadDictionaries::readOnlyFolder()
     else
         QVERIFY2(problem.contains(file) && problem.contains(reason), qPrintable(problem));
     QCOMPARE(snapshot(root.path()), before);
+}
+
+void TestBadDictionaries::brokenForms_data()
+{
+    QTest::addColumn<Fixture>("make");
+    QTest::addColumn<QString>("form"); // the form asked about
+    const QStringList words = plainTables();
+    QTest::newRow("a table Oblici without Osnova")
+        << sqlFile(words + QStringList{"CREATE TABLE Oblici (Oblik TEXT)", "INSERT INTO Oblici VALUES ('kodrevinx')"})
+        << "KODREVINX";
+    QTest::newRow("a view Oblici")
+        << sqlFile(words + QStringList{"CREATE VIEW Oblici AS SELECT 'kodrevinx' AS Oblik, 'kodrevina' AS Osnova"})
+        << "KODREVINX";
+    // The words are whole, the forms' last pages damaged: their table comes last in the file,
+    // in the order of the forms, so the last of them are on those pages.
+    QTest::newRow("the forms' pages overwritten") << Fixture([](const QString &file) {
+        writtenDictionary(file);
+        std::mt19937 engine(7u);
+        kodrevina::DictionaryWriter::Forms forms;
+        while (forms.size() < 3000) {
+            std::string form;
+            for (int k = 0; k < 10; ++k)
+                form += static_cast<char>('a' + engine() % 26);
+            forms.emplace(form, "kodrevina");
+        }
+        const auto error = testing::writeWords(file, {"kodrevina", "kodrevinas", "kodrevinasl", "kodrevinaslo", "kodrevin"},
+                                               std::nullopt, {nullptr, &forms});
+        QVERIFY2(!error, error ? qPrintable(*error) : "");
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        QVERIFY(damaged.size() > 16 * 4096);
+        QVERIFY(damaged.seek(damaged.size() - 3 * 4096));
+        QCOMPARE(damaged.write(QByteArray(3 * 4096, '\xab')), qint64(3 * 4096));
+    }) << "ZZZZZZZZZZ";
+}
+
+// A table of forms that cannot be read explains nothing, and the game plays on.
+void TestBadDictionaries::brokenForms()
+{
+    QFETCH(Fixture, make);
+    QFETCH(QString, form);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("kodrevina.mdb"));
+    make(file);
+    if (QTest::currentTestFailed())
+        return;
+    QString problem;
+    const std::unique_ptr<kodrevina::WordSource> dictionary = testing::openFound(folder.path(), &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    QCOMPARE(dictionary->noteOn(form.toStdString()).kind, kodrevina::WordNote::Kind::NoKnowledge);
+    kodrevina::ClockRandom random(3u);
+    Game game(*dictionary, random);
+    game.newGame();
+    for (int press = 0; press <= kodrevina::slotCount; ++press)
+        game.startStop();
+    QVERIFY(game.setAnswer(kodrevina::upperCased(game.computerWord())));
+    game.submitAnswer();
+    QCOMPARE(game.message(), kodrevina::Message::accepted);
 }
 
 QTEST_GUILESS_MAIN(TestBadDictionaries)

@@ -136,6 +136,43 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), list);
     }
 
+    // The heading says first why the round's last answer was refused, as far as the words
+    // know; the info line keeps its own message.
+    void headingSaysWhyRefused_data()
+    {
+        QTest::addColumn<QString>("answer"); // empty: the time runs out
+        QTest::addColumn<QString>("heading");
+        const QString list = QStringLiteral("Najduze reci od ovih slova:");
+        QTest::newRow("a form") << "napreda" << "NAPREDA je oblik reci NAPRED.\n" + list;
+        QTest::newRow("a name") << "drava" << "DRAVA je ime.\n" + list;
+        QTest::newRow("unknown to the words") << "voda" << "Recnik ne zna rec VODA.\n" + list;
+        QTest::newRow("words that keep no notes on it") << "pero" << list;
+        QTest::newRow("one letter") << "p" << list;
+        QTest::newRow("accepted") << "napred" << list;
+        QTest::newRow("time ran out") << "" << list;
+    }
+    void headingSaysWhyRefused()
+    {
+        using Kind = kodrevina::WordNote::Kind;
+        QFETCH(QString, answer);
+        QFETCH(QString, heading);
+        BestWordsGame w;
+        w.words->notes = {{"NAPREDA", {Kind::FormOf, "NAPRED"}}, {"DRAVA", {Kind::Name, {}}}, {"VODA", {Kind::Unknown, {}}}};
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.revealAll();
+        if (answer.isEmpty()) {
+            QVERIFY(w.fireClock(kodrevina::Game::answerTicks));
+        } else {
+            w.keys(answer);
+            w.key(Qt::Key_Return);
+            QCOMPARE(w.text("lblInfo"), answer == QLatin1String("napred") ? QStringLiteral("Prihvatamo vasu rec.")
+                                                                           : QStringLiteral("Takva rec ne postoji."));
+        }
+        w.key(Qt::Key_F2);
+        QTRY_VERIFY(w.viewShown());
+        QCOMPARE(w.view()->findChild<QLabel *>(QStringLiteral("lblNajduze"))->text(), heading);
+    }
+
     void closes_data()
     {
         QTest::addColumn<bool>("byNova");

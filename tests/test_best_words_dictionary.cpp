@@ -168,13 +168,16 @@ void TestBestWordsDictionary::agreesWithPlainCount()
 {
     QFETCH(QString, letters);
     // The words read row by row, as the game's lookup matches them: each table's rows
-    // upper-cased, of the table's length, made of A-Z only.
+    // upper-cased, of the table's length, made of A-Z only; of a table with a column Prikaz,
+    // only the rows it lets show.
     static const std::set<std::string> words = [] {
         std::set<std::string> all;
         try {
             auto db = kodrevina::sqlite::Connection::create(KODREVINA_DICTIONARY_PATH);
             for (int n = 2; n <= 12; ++n) {
-                auto query = db.prepare("SELECT upper(Reci) FROM \"" + std::to_string(n) + '"');
+                const std::string table = '"' + std::to_string(n) + '"';
+                auto spelt = db.prepare("SELECT 1 FROM pragma_table_info('" + std::to_string(n) + "') WHERE name = 'Prikaz'");
+                auto query = db.prepare("SELECT upper(Reci) FROM " + table + (spelt.step() ? " WHERE Prikaz IS NOT NULL" : ""));
                 while (query.step()) {
                     const std::string word(query.text(0));
                     if (static_cast<int>(word.size()) == n
@@ -187,7 +190,8 @@ void TestBestWordsDictionary::agreesWithPlainCount()
         }
         return all;
     }();
-    QVERIFY(words.size() > 100000);
+    // The file itself was read: thousands of words to show, though fewer than it holds.
+    QVERIFY(words.size() > 5000);
 
     std::array<int, 26> given{};
     for (const QChar ch : letters.toUpper()) {

@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -275,6 +276,10 @@ private slots:
     void drawRefused_data();
     void drawRefused();
     void writerRefusesADrawWordItLacks();
+    void knowledge_data();
+    void knowledge();
+    void knowledgeRefused_data();
+    void knowledgeRefused();
     void interruptedBuild_data();
     void interruptedBuild();
     void pathsAsGiven_data();
@@ -566,6 +571,11 @@ void TestBuilder::usage_data()
     QTest::newRow("an empty output name") << QStringList{"words.txt", ""} << 2 << QString() << empty + usage;
     QTest::newRow("an empty list name") << QStringList{"", "out.mdb"} << 2 << QString() << empty + usage;
     QTest::newRow("--fold, an empty name") << QStringList{"--fold", ""} << 2 << QString() << usage;
+    QTest::newRow("--shown twice") << QStringList{"--shown", "a.txt", "--shown", "b.txt", "words.txt", "out.mdb"} << 2 << QString()
+                                   << QStringLiteral("^kodrevina-builder: --shown je zadat vise puta\\n\\n") + usage;
+    QTest::newRow("--forms, an empty name") << QStringList{"--forms=", "words.txt", "out.mdb"} << 2 << QString()
+                                            << QStringLiteral("^kodrevina-builder: --forms trazi ime datoteke\\n\\n") + usage;
+    QTest::newRow("--fold with --forms") << QStringList{"--fold", "--forms", "a.txt", "words.txt"} << 2 << QString() << usage;
     QTest::newRow("--fold without a list") << QStringList{"--fold"} << 2 << QString()
                                            << QStringLiteral("^kodrevina-builder: --fold trazi jedan spisak reci.*\\n\\n") + usage;
     QTest::newRow("--fold with an output") << QStringList{"--fold", "words.txt", "out.mdb"} << 2 << QString() << usage;
@@ -1035,6 +1045,182 @@ void TestBuilder::writerRefusesADrawWordItLacks()
     QVERIFY(error);
     QVERIFY2(error->contains(QLatin1String("\"abecedari\" nije u tabeli 9")), qPrintable(*error));
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestBuilder::knowledge_data()
+{
+    QTest::addColumn<QByteArray>("shown");     // null: no --shown
+    QTest::addColumn<QByteArray>("forms");     // null: no --forms
+    QTest::addColumn<QStringList>("spelt");    // word=Prikaz of every row, NULL for none; empty: no column
+    QTest::addColumn<QStringList>("oblici");   // Oblik=Osnova, NULL for a name; empty: no table
+    QTest::addColumn<QString>("report");       // a pattern standard output holds
+    QTest::addColumn<QString>("leftOut");      // a pattern standard error holds; empty: nothing there
+
+    const QByteArray shown = "# words to show\n"
+                             "kuća\n"
+                             "Đak\n"
+                             "međunarodni\n"
+                             "računari\n"
+                             "automobil\n"
+                             "kompjuteri\n"
+                             "igraonicama\n";
+    const QStringList spelt{"Djak=đak",          "automobil=automobil", "igraonicama=igraonicama", "kompjuteri=kompjuteri",
+                            "kuca=kuća",         "medjunarodni=međunarodni", "pisaci=NULL",         "racunari=računari"};
+    QTest::newRow("spellings, and a word not to show") << shown << QByteArray() << spelt << QStringList{}
+                                                       << QStringLiteral("reci za prikaz: 7\\.\\n") << QString();
+    QStringList first = spelt;
+    first.replace(first.indexOf(QStringLiteral("kuca=kuća")), QStringLiteral("kuca=kuca"));
+    // Đak above is kept in small letters.
+    QTest::newRow("of spellings alike the first stays")
+        << "kuca\n" + shown << QByteArray() << first << QStringList{} << QStringLiteral("reci za prikaz: 7\\.\\n")
+        << QStringLiteral("^\\S*shown.txt:3: ponovljena rec iz reda 1: kuća\\n$");
+    const QByteArray forms = "kuće\tkuća\n"
+                             "kuca\tkuca\n"
+                             "đaci\tĐak\n"
+                             "# a name\n"
+                             "Beograd\t-\n"
+                             "računara\tračunari\n"
+                             "racunara\tkuca\n";
+    const QStringList oblici{"beograd=NULL", "djaci=djak", "kuce=kuca", "racunara=racunari"};
+    QTest::newRow("forms and a name; a word and a form alike left out")
+        << QByteArray() << forms << QStringList{} << oblici
+        << QStringLiteral("procitano redova: 7 \\(praznih ili komentara: 1\\)\\.\\n  Oblici: 4, od toga imena: 1\\n"
+                          "  Preskoceni jer su i sami reci: 1, jer se svode na raniji oblik: 1\\n  Izostavljeni redovi: 0\\n")
+        << QString();
+    QTest::newRow("both") << shown << forms << spelt << oblici << QStringLiteral("reci za prikaz: 7\\.(.|\\n)*Oblici: 4")
+                          << QString();
+    // Each line that is no pair is named, as a word list's are, and the rest is kept.
+    QTest::newRow("lines that are no form")
+        << QByteArray() << QByteArray("one field\n"
+                                      "kuce\t\n"
+                                      "ku ce\tkuca\n"
+                                      "k\tkuca\n"
+                                      "kuce\tnema\n"
+                                      "kuce\tkuca\t3\n"
+                                      "ku\xff" "ce\tkuca\n"
+                                      "kuce\tkuca\n")
+        << QStringList{} << QStringList{"kuce=kuca"} << QStringLiteral("Oblici: 1, od toga imena: 0\\n(.|\\n)*redovi: 7\\n")
+        << QStringLiteral("^\\S*forms.txt:1: nije oblik, tabulator i osnova: one field\\n"
+                          "\\S*forms.txt:2: nije oblik, tabulator i osnova: kuce\\n"
+                          "\\S*forms.txt:3: oblik nije rec od 2 do 12 slova: ku ce\\\\x09kuca\\n"
+                          "\\S*forms.txt:4: oblik nije rec od 2 do 12 slova: k\\\\x09kuca\\n"
+                          "\\S*forms.txt:5: osnova nije u spisku reci: kuce\\\\x09nema\\n"
+                          "\\S*forms.txt:6: nije oblik, tabulator i osnova: kuce\\\\x09kuca\\\\x093\\n"
+                          "\\S*forms.txt:7: nije ispravan UTF-8: ku\uFFFDce\\\\x09kuca\\n$");
+}
+
+void TestBuilder::knowledge()
+{
+    QFETCH(QByteArray, shown);
+    QFETCH(QByteArray, forms);
+    QFETCH(QStringList, spelt);
+    QFETCH(QStringList, oblici);
+    QFETCH(QString, report);
+    QFETCH(QString, leftOut);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("words.txt"));
+    const QString output = dir.filePath(QStringLiteral("out.mdb"));
+    QVERIFY(writeFile(list, fixture));
+    QStringList arguments{list, output};
+    for (const auto &[option, name, data] : {std::tuple{"--shown", "shown.txt", shown}, std::tuple{"--forms", "forms.txt", forms}}) {
+        if (data.isNull())
+            continue;
+        QVERIFY(writeFile(dir.filePath(QLatin1String(name)), data));
+        arguments = QStringList{QLatin1String(option), dir.filePath(QLatin1String(name))} + arguments;
+    }
+    const Run run = runBuilder(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QRegularExpression(report)), qPrintable(run.out));
+    // Of what is left out, only the lines of the other lists matter here.
+    QString own = run.err;
+    own.remove(QRegularExpression(QStringLiteral("^\\S*words.txt:.*\\n"), QRegularExpression::MultilineOption));
+    if (leftOut.isEmpty())
+        QVERIFY2(own.isEmpty(), qPrintable(own));
+    else
+        QVERIFY2(own.contains(QRegularExpression(leftOut)), qPrintable(own));
+
+    // Read back as any program reads it.
+    const auto text = [](std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); };
+    QStringList rows;
+    QStringList forms_;
+    try {
+        auto db = kodrevina::sqlite::Connection::openReadOnly(QFile::encodeName(output).toStdString());
+        for (int n = 2; n <= 12; ++n) {
+            auto column = db.prepare("SELECT type FROM pragma_table_info('" + std::to_string(n) + "') WHERE name = 'Prikaz'");
+            QCOMPARE(column.step(), !spelt.isEmpty());
+            if (spelt.isEmpty())
+                continue;
+            QCOMPARE(text(column.text(0)), QStringLiteral("TEXT"));
+            auto all = db.prepare("SELECT Reci, Prikaz FROM \"" + std::to_string(n) + '"');
+            while (all.step())
+                rows << text(all.text(0)) + u'=' + (all.type(1) == kodrevina::sqlite::Type::null ? QStringLiteral("NULL") : text(all.text(1)));
+        }
+        auto table = db.prepare("SELECT 1 FROM sqlite_master WHERE name = 'Oblici'");
+        QCOMPARE(table.step(), !oblici.isEmpty());
+        if (!oblici.isEmpty()) {
+            auto all = db.prepare("SELECT Oblik, Osnova FROM Oblici");
+            while (all.step())
+                forms_ << text(all.text(0)) + u'=' + (all.type(1) == kodrevina::sqlite::Type::null ? QStringLiteral("NULL") : text(all.text(1)));
+        }
+    } catch (const kodrevina::sqlite::Error &error) {
+        QFAIL(error.what());
+    }
+    rows.sort();
+    QCOMPARE(rows, spelt);
+    QCOMPARE(forms_, oblici);
+}
+
+void TestBuilder::knowledgeRefused_data()
+{
+    QTest::addColumn<QByteArray>("shown"); // null: no --shown; empty: a missing file
+    QTest::addColumn<QByteArray>("draw");  // null: no --draw
+    QTest::addColumn<QString>("output");   // in the test's directory
+    QTest::addColumn<QString>("message");
+
+    const QString out = QStringLiteral("out.mdb");
+    const QByteArray all = "kuća\nđak\nmeđunarodni\nračunari\nautomobil\nkompjuteri\nigraonicama\n";
+    QTest::newRow("a word to show missing from the word list") << QByteArray("kuća\nnepoznata\n") << QByteArray() << out
+                                                               << QStringLiteral("shown.txt:2: rec za prikaz \"nepoznata\" nije u spisku reci ");
+    QTest::newRow("a word to draw not to be shown")
+        << QByteArray("kuća\nautomobil\nkompjuteri\nigraonicama\nmeđunarodni\n") << QByteArray("automobil\nkompjuteri\nigraonicama\nmedjunarodni\nracunari\n")
+        << out << QStringLiteral("draw.txt:5: rec za izvlacenje \"racunari\" nije u spisku za prikaz \\S*shown.txt; \\S*out.mdb nije upisan\\n");
+    QTest::newRow("a missing list to show") << QByteArray("") << QByteArray() << out
+                                            << QStringLiteral("shown.txt ne moze da se cita: nema takve datoteke ni foldera\\n");
+    QTest::newRow("the output is the list to show") << all << QByteArray() << QStringLiteral("shown.txt")
+                                                    << QStringLiteral("nije upisan: to je spisak reci za prikaz\\n");
+    QTest::newRow("the output is the list of forms") << QByteArray() << QByteArray() << QStringLiteral("forms.txt")
+                                                     << QStringLiteral("nije upisan: to je spisak oblika\\n");
+}
+
+void TestBuilder::knowledgeRefused()
+{
+    QFETCH(QByteArray, shown);
+    QFETCH(QByteArray, draw);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString list = dir.filePath(QStringLiteral("fixture.txt"));
+    QVERIFY(writeFile(list, fixture));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("forms.txt")), "kuce\tkuca\n"));
+    QStringList arguments{QStringLiteral("--forms"), dir.filePath(QStringLiteral("forms.txt")), list, dir.filePath(output)};
+    if (!shown.isNull()) {
+        if (!shown.isEmpty())
+            QVERIFY(writeFile(dir.filePath(QStringLiteral("shown.txt")), shown));
+        arguments = QStringList{QStringLiteral("--shown"), dir.filePath(QStringLiteral("shown.txt"))} + arguments;
+    }
+    if (!draw.isNull()) {
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("draw.txt")), draw));
+        arguments = QStringList{QStringLiteral("--draw"), dir.filePath(QStringLiteral("draw.txt"))} + arguments;
+    }
+    QVERIFY(writeOldDictionary(dir.filePath(QStringLiteral("out.mdb"))));
+    const auto before = snapshot(dir.path());
+
+    const Run run = runBuilder(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QRegularExpression(message)), qPrintable(run.err));
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 void TestBuilder::interruptedBuild_data()

@@ -111,6 +111,14 @@ private slots:
         QVERIFY(dir_.isValid());
         const QStringList words = {"abecedar", "ispitivac", "raskrsnica", "dozvoljenje", "prelistavati", "kuca"};
         QVERIFY(!testing::writeWords(dir_.filePath(QStringLiteral("good.mdb")), words));
+        // The same words and two more, one of them not to be shown, with forms and a name.
+        const kodrevina::DictionaryWriter::Spellings shown = {{"abecedar", "abecedar"},       {"ispitivac", "ispitivač"},
+                                                              {"raskrsnica", "raskrsnica"},   {"dozvoljenje", "dozvoljenje"},
+                                                              {"prelistavati", "prelistavati"}, {"kuca", "kuća"},
+                                                              {"knjiga", "knjiga"}};
+        const kodrevina::DictionaryWriter::Forms forms = {{"knjige", "knjiga"}, {"beograd", ""}};
+        QVERIFY(!testing::writeWords(dir_.filePath(QStringLiteral("known.mdb")), words + QStringList{"knjiga", "psovka"},
+                                     std::nullopt, {&shown, &forms}));
         QFile text(dir_.filePath(QStringLiteral("bad.mdb")));
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a dictionary\n");
@@ -308,6 +316,39 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1, the output full").arg(QLatin1String(option))))
                 << QStringList{QLatin1String(option), ">/dev/full"} << false << 1 << ""
                 << "Tekst nije ispisan: izlaz ne prima vise (na disku nema vise mesta).";
+        // A word judged as an answer is, and a refused one explained from what the file knows.
+        QTest::newRow("--check, a word") << QStringList{"--dictionary", "@known.mdb", "--check", "kuca"} << false << 0
+                                         << "KUCA je rec.\n" << "";
+        QTest::newRow("--check, letters of both cases") << QStringList{"--check", "KuCa", "--dictionary", "@known.mdb"}
+                                                        << false << 0 << "KUCA je rec.\n" << "";
+        QTest::newRow("--check, a word not shown is still an answer")
+            << QStringList{"--dictionary", "@known.mdb", "--check", "psovka"} << false << 0 << "PSOVKA je rec.\n" << "";
+        QTest::newRow("--check, a form") << QStringList{"--dictionary", "@known.mdb", "--check", "knjige"} << false << 1
+                                         << "KNJIGE je oblik reci KNJIGA.\n" << "";
+        QTest::newRow("--check, a name") << QStringList{"--dictionary", "@known.mdb", "--check", "beograd"} << false << 1
+                                         << "BEOGRAD je ime.\n" << "";
+        QTest::newRow("--check, unknown") << QStringList{"--dictionary", "@known.mdb", "--check", "xyzq"} << false << 1
+                                          << "Recnik ne zna rec XYZQ.\n" << "";
+        QTest::newRow("--check, a file that keeps no forms")
+            << QStringList{"--dictionary", "@good.mdb", "--check", "knjige"} << false << 1 << "KNJIGE nije u recniku.\n" << "";
+        // The answer box takes 2 to 12 of A-Z and nothing else.
+        QTest::newRow("--check, a letter with a diacritic") << QStringList{"--check", "ku\u0107a"} << false << 2 << ""
+                                                            << "od 2 do 12 slova od A do Z";
+        QTest::newRow("--check, one letter") << QStringList{"--check", "k"} << false << 2 << "" << "od 2 do 12 slova";
+        QTest::newRow("--check, thirteen letters") << QStringList{"--check", "prelistavatia"} << false << 2 << ""
+                                                   << "od 2 do 12 slova";
+        QTest::newRow("--check, a full stop") << QStringList{"--check", "ku.a"} << false << 2 << "" << "od 2 do 12 slova";
+        QTest::newRow("--check, missing word") << QStringList{"--check"} << false << 2 << "" << usage;
+        QTest::newRow("--check twice") << QStringList{"--check", "kuca", "--check", "knjiga"} << false << 2 << ""
+                                       << "--check je zadat vise puta.";
+        QTest::newRow("--check with --best") << QStringList{"--check", "kuca", "--best", "PRELISTAVATI"} << false << 2 << ""
+                                             << "--best i --check ne idu zajedno.";
+        // A verdict that cannot be given is neither of the two.
+        QTest::newRow("--check, missing dictionary") << QStringList{"--dictionary", "@missing.mdb", "--check", "kuca"}
+                                                     << false << 3 << "" << "missing.mdb\" nije pronadjen.";
+        QTest::newRow("--check, the output full")
+            << QStringList{"--dictionary", "@known.mdb", "--check", "kuca", ">/dev/full"} << false << 3 << ""
+            << "Sud nije ispisan";
         QTest::newRow("--best, the output full")
             << QStringList{"--dictionary", "@good.mdb", "--best", "PRELISTAVATI", ">/dev/full"} << false << 1 << ""
             << "Reci nisu ispisane";

@@ -57,6 +57,7 @@ std::set<std::string> allDrawn(Dictionary &dictionary, int length)
 } // namespace
 
 Q_DECLARE_METATYPE(FileAction)
+Q_DECLARE_METATYPE(kodrevina::WordNote::Kind)
 
 class DictionaryTest : public QObject {
     Q_OBJECT
@@ -91,6 +92,8 @@ private slots:
     void locatesBesideProgramThenShared();
     void pathsAsGiven_data();
     void pathsAsGiven();
+    void knowledgeOfTheWords_data();
+    void knowledgeOfTheWords();
 
 private:
     QString path(const QString &name) const { return dir_->filePath(name); }
@@ -349,6 +352,8 @@ void DictionaryTest::playsOnWhateverBecomesOfTheFile()
         QCOMPARE(allDrawn(*dictionary, 12), std::set<std::string>{"prelistavati"});
         QVERIFY(dictionary->contains("KUCA"));
         QVERIFY(!dictionary->contains("KROJENJE"));
+        // A refusal asks the file as it now is of the word; none of these knows forms.
+        QCOMPARE(dictionary->noteOn("KROJENJA").kind, kodrevina::WordNote::Kind::NoKnowledge);
         for (int i = 0; i < 20; ++i)
             game.newGame();
     } catch (const kodrevina::WordSourceError &error) {
@@ -445,6 +450,84 @@ void DictionaryTest::drawColumnChoosesTheWordsToDraw()
     // The round's best words take every answer, drawn or not.
     const std::vector<std::string> best = kodrevina::wordsMadeOf("KODREVINXXXX", *dictionary);
     QVERIFY(std::find(best.begin(), best.end(), "KODREVIN") != best.end());
+}
+
+void DictionaryTest::knowledgeOfTheWords_data()
+{
+    using Kind = kodrevina::WordNote::Kind;
+    QTest::addColumn<bool>("knowing");   // the file with Prikaz and Oblici, or one without
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("answer");    // contains()
+    QTest::addColumn<bool>("shown");     // among the words the letters of the word make
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<Kind>("kind");      // noteOn()
+    QTest::addColumn<QString>("base");
+
+    QTest::newRow("spelt with a diacritic") << true << "KUCA" << true << true << "KUĆA" << Kind::Unknown << "";
+    QTest::newRow("spelt as stored") << true << "KNJIGA" << true << true << "KNJIGA" << Kind::Unknown << "";
+    QTest::newRow("dj spelt as one letter") << true << "DJAK" << true << true << "ĐAK" << Kind::Unknown << "";
+    QTest::newRow("in small letters") << true << "djak" << true << true << "ĐAK" << Kind::Unknown << "";
+    // Not to be shown: still an answer, never among the best words, never drawn (below).
+    QTest::newRow("not to be shown") << true << "PSOVKA" << true << false << "" << Kind::Unknown << "";
+    QTest::newRow("not to be shown, of a table drawn from") << true << "KODREVIN" << true << false << "" << Kind::Unknown << "";
+    QTest::newRow("a form") << true << "KNJIGE" << false << false << "" << Kind::FormOf << "KNJIGA";
+    // The forms are stored in small letters, as the builder writes them.
+    QTest::newRow("a form stored in capitals") << true << "KUCE" << false << false << "" << Kind::Unknown << "";
+    QTest::newRow("a name") << true << "BEOGRAD" << false << false << "" << Kind::Name << "";
+    QTest::newRow("unknown") << true << "XYZQ" << false << false << "" << Kind::Unknown << "";
+    // Rows of the table of forms that are no form and base of letters are passed over.
+    QTest::newRow("a form with a space") << true << "KUCICE" << false << false << "" << Kind::Unknown << "";
+    QTest::newRow("a base that is a number") << true << "KUCAMA" << false << false << "" << Kind::Unknown << "";
+    // A file without either plays as before and knows nothing.
+    QTest::newRow("no column Prikaz: shown, spelling unknown") << false << "PSOVKA" << true << true << "" << Kind::NoKnowledge << "";
+    QTest::newRow("no table Oblici") << false << "KNJIGE" << false << false << "" << Kind::NoKnowledge << "";
+}
+
+void DictionaryTest::knowledgeOfTheWords()
+{
+    using Kind = kodrevina::WordNote::Kind;
+    QFETCH(bool, knowing);
+    QFETCH(QString, word);
+    QFETCH(bool, answer);
+    QFETCH(bool, shown);
+    QFETCH(QString, spelling);
+    QFETCH(Kind, kind);
+    QFETCH(QString, base);
+    const QString file = path(QStringLiteral("knowing.mdb"));
+    QStringList sql;
+    for (int n = 2; n <= 12; ++n)
+        sql << (n < 8 ? QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT, Prikaz TEXT)")
+                      : QStringLiteral("CREATE TABLE \"%1\" (Reci TEXT, Izvlaci INTEGER, Prikaz TEXT)"))
+                   .arg(n);
+    sql << "INSERT INTO \"4\" VALUES ('kuca', 'kuća'), ('Kuca', NULL), ('djak', 'đak')"
+        << "INSERT INTO \"6\" VALUES ('knjiga', 'knjiga'), ('psovka', NULL)"
+        << "INSERT INTO \"8\" VALUES ('abecedar', 1, 'abecedar'), ('kodrevin', 1, NULL)"
+        << "INSERT INTO \"9\" VALUES ('ispitivac', 1, 'ispitivač')"
+        << "INSERT INTO \"10\" VALUES ('raskrsnica', 1, 'raskrsnica')"
+        << "INSERT INTO \"11\" VALUES ('dozvoljenje', 1, 'dozvoljenje')"
+        << "INSERT INTO \"12\" VALUES ('prelistavati', 1, 'prelistavati')"
+        << "CREATE TABLE Oblici (Oblik TEXT PRIMARY KEY, Osnova TEXT)"
+        << "INSERT INTO Oblici VALUES ('knjige', 'knjiga'), ('KUCE', 'kuca'), ('beograd', NULL), ('kucice ', 'kuca'),"
+           " ('kucama', 7), (12, 'kuca')";
+    if (knowing)
+        runSql(file, sql);
+    else
+        QVERIFY(!testing::writeWords(file, {"kuca", "psovka", "abecedar", "kodrevin", "ispitivac", "raskrsnica", "dozvoljenje",
+                                            "prelistavati"}));
+    QString problem;
+    auto dictionary = testing::openFile(file, &problem);
+    QVERIFY2(dictionary, qPrintable(problem));
+    const std::string asked = word.toStdString();
+    QCOMPARE(dictionary->contains(kodrevina::upperCased(asked)), answer);
+    const std::vector<std::string> made = kodrevina::wordsMadeOf(asked, *dictionary);
+    QCOMPARE(std::find(made.begin(), made.end(), kodrevina::upperCased(asked)) != made.end(), shown);
+    QCOMPARE(QString::fromStdString(dictionary->spelling(asked)), spelling);
+    const kodrevina::WordNote note = dictionary->noteOn(asked);
+    QCOMPARE(note.kind, kind);
+    QCOMPARE(QString::fromStdString(note.base), base);
+    // A word that may not be shown is never the computer's.
+    const std::set<std::string> drawn = knowing ? std::set<std::string>{"abecedar"} : std::set<std::string>{"abecedar", "kodrevin"};
+    QCOMPARE(allDrawn(*dictionary, 8), drawn);
 }
 
 void DictionaryTest::locatesBesideProgramThenShared_data()

@@ -1,5 +1,5 @@
 // Drawing a game: the random numbers, the filler letters, the shuffle and what a new game
-// leaves behind.
+// leaves behind; what a verdict keeps of a refused word.
 
 #include "scripted.h"
 
@@ -20,6 +20,7 @@ using testing::ScriptedGame;
 using testing::ScriptedRandom;
 
 Q_DECLARE_METATYPE(kodrevina::Phase)
+Q_DECLARE_METATYPE(kodrevina::WordNote::Kind)
 
 namespace QTest {
 template <>
@@ -86,6 +87,9 @@ private slots:
     void newGameFromEachPhase_data();
     void newGameFromEachPhase();
     void failedDrawLeavesTheGame();
+
+    void refusalKeepsTheNote_data();
+    void refusalKeepsTheNote();
 };
 
 void TestGame::getRandomBounds_data()
@@ -297,6 +301,70 @@ void TestGame::failedDrawLeavesTheGame()
     QCOMPARE(g.game.answer(), std::string("NE"));
     QCOMPARE(g.game.clockTicks(), 5);
     QCOMPARE(g.observer.notifications(), std::size_t(0));
+}
+
+void TestGame::refusalKeepsTheNote_data()
+{
+    using Kind = kodrevina::WordNote::Kind;
+    QTest::addColumn<QStringList>("answers"); // judged in turn; "*" starts a new game first
+    QTest::addColumn<bool>("refused");        // whether the last verdict leaves a refusal
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QStringList>("asked");  // the words the source was asked about
+
+    QTest::newRow("a form") << QStringList{"ZABORAVNIK"} << true << "ZABORAVNIK" << Kind::FormOf << "ZABORAVNI"
+                            << QStringList{"ZABORAVNIK"};
+    QTest::newRow("a name") << QStringList{"ZORAN"} << true << "ZORAN" << Kind::Name << "" << QStringList{"ZORAN"};
+    QTest::newRow("unknown to the source") << QStringList{"BRAN"} << true << "BRAN" << Kind::Unknown << ""
+                                           << QStringList{"BRAN"};
+    QTest::newRow("a source that keeps no notes on it") << QStringList{"RANE"} << true << "RANE" << Kind::NoKnowledge << ""
+                                                        << QStringList{"RANE"};
+    // Nothing to ask about: an accepted word, one too short to look up, one with a full stop.
+    QTest::newRow("accepted") << QStringList{"ZABORAVNI"} << false << "" << Kind::NoKnowledge << "" << QStringList{};
+    QTest::newRow("one letter") << QStringList{"Z"} << false << "" << Kind::NoKnowledge << "" << QStringList{};
+    QTest::newRow("a full stop") << QStringList{"ZORAN."} << false << "" << Kind::NoKnowledge << "" << QStringList{};
+    // The last verdict of the round counts, and a new game forgets it.
+    QTest::newRow("refused, then accepted") << QStringList{"ZORAN", "NE"} << false << "" << Kind::NoKnowledge << ""
+                                            << QStringList{"ZORAN"};
+    QTest::newRow("accepted, then refused") << QStringList{"NE", "ZABORAVNIK"} << true << "ZABORAVNIK" << Kind::FormOf
+                                            << "ZABORAVNI" << QStringList{"ZABORAVNIK"};
+    QTest::newRow("refused, then a new game") << QStringList{"ZORAN", "*"} << false << "" << Kind::NoKnowledge << ""
+                                              << QStringList{"ZORAN"};
+}
+
+void TestGame::refusalKeepsTheNote()
+{
+    using Kind = kodrevina::WordNote::Kind;
+    QFETCH(QStringList, answers);
+    QFETCH(bool, refused);
+    QFETCH(QString, word);
+    QFETCH(Kind, kind);
+    QFETCH(QString, base);
+    QFETCH(QStringList, asked);
+    ScriptedGame g;
+    g.words.notes = {{"ZABORAVNIK", {Kind::FormOf, "ZABORAVNI"}}, {"ZORAN", {Kind::Name, {}}}, {"BRAN", {Kind::Unknown, {}}}};
+    g.revealAll();
+    for (const QString &answer : answers) {
+        if (answer == u'*') {
+            g.newGame();
+            continue;
+        }
+        QVERIFY(g.game.setAnswer(answer.toStdString()));
+        g.game.submitAnswer();
+        QCOMPARE(g.game.message(), answer == QLatin1String("ZABORAVNI") || answer == QLatin1String("NE") ? Message::accepted
+                                                                                                         : Message::noSuchWord);
+    }
+    QStringList askedOf;
+    for (const std::string &one : g.words.asked)
+        askedOf << QString::fromStdString(one);
+    QCOMPARE(askedOf, asked);
+    QCOMPARE(g.game.refusal().has_value(), refused);
+    if (!refused)
+        return;
+    QCOMPARE(g.game.refusal()->word, word.toStdString());
+    QCOMPARE(g.game.refusal()->note.kind, kind);
+    QCOMPARE(g.game.refusal()->note.base, base.toStdString());
 }
 
 QTEST_APPLESS_MAIN(TestGame)

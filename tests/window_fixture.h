@@ -30,6 +30,7 @@ inline const QColor border(0, 0, 0);
 
 struct Window {
     ScriptedRandom *random = nullptr;
+    FakeWords *words = nullptr; // the game's, which the window owns
     std::unique_ptr<GameWindow> form;
 
     // The first game's word is the only word of 12 letters; with the shuffle scripted to
@@ -40,6 +41,7 @@ struct Window {
     {
         dropOffscreenNotices();
         auto source = std::make_unique<FakeWords>(std::move(words));
+        this->words = source.get();
         auto script = std::make_unique<ScriptedRandom>();
         random = script.get();
         queueNewGame(*random, kodrevina::slotCount, 0, 1);

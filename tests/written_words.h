@@ -29,16 +29,19 @@ inline std::optional<kodrevina::wordlist::WordList> listOf(const QStringList &wo
     return list;
 }
 
-// Writes words, of which those in drawable may be drawn (all of them without it). Returns
-// the writer's error text, or nullopt when the file is written.
+// Writes words, of which those in drawable may be drawn (all of them without it), and what
+// knowledge holds beyond them. Returns the writer's error text, or nullopt when the file is
+// written.
 inline std::optional<QString> writeWords(const QString &path, const QStringList &words,
-                                         const std::optional<QStringList> &drawable = std::nullopt)
+                                         const std::optional<QStringList> &drawable = std::nullopt,
+                                         const kodrevina::DictionaryWriter::Knowledge &knowledge = {})
 {
     const auto list = listOf(words);
     const auto drawn = drawable ? listOf(*drawable) : std::nullopt;
     if (!list || (drawable && !drawn))
         return QStringLiteral("a word that is not 2 to 12 letters a-z");
-    if (const auto error = kodrevina::DictionaryWriter::writeTables(QFile::encodeName(path), list->tables, drawn ? &drawn->tables : nullptr))
+    if (const auto error = kodrevina::DictionaryWriter::writeTables(QFile::encodeName(path), list->tables,
+                                                                    drawn ? &drawn->tables : nullptr, nullptr, knowledge))
         return kodrevina::writeMessage(*error);
     return std::nullopt;
 }

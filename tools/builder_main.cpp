@@ -1,6 +1,6 @@
 // kodrevina-builder: turns a word list into the game's dictionary file.
 //
-//   kodrevina-builder [--force] [--draw DRAW-LIST] WORD-LIST OUTPUT
+//   kodrevina-builder [--force] [--draw DRAW-LIST] [--shown SHOWN-LIST] [--forms FORMS-LIST] WORD-LIST OUTPUT
 //   kodrevina-builder --fold WORD-LIST|-
 //
 // Exit status: 0 when the dictionary was written; 1 when a list cannot be read or gives
@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -47,48 +48,77 @@ bool sameFile(const QByteArray &a, const QByteArray &b)
 // The file names of the command line as the bytes they were given in: text cannot hold a
 // name that is not valid UTF-8. Found by walking the arguments as the parser does; should
 // they not be the names the parser read, its text is what there is.
-struct FileArguments {
-    QByteArrayList positional;
-    QByteArray draw; // --draw's value
+// The lists beside the word list that the builder reads, each as named on the command line
+// (empty when not given).
+struct OtherLists {
+    QByteArray draw;
+    QByteArray shown;
+    QByteArray forms;
 };
 
-FileArguments fileArguments(const QByteArrayList &argv, const QStringList &positional, const QString &draw)
+struct FileArguments {
+    QByteArrayList positional;
+    OtherLists lists;
+};
+
+// The options that name a list, by their names, and where their values go.
+constexpr std::array<std::pair<const char *, QByteArray OtherLists::*>, 3> listOptions{
+    {{"--draw", &OtherLists::draw}, {"--shown", &OtherLists::shown}, {"--forms", &OtherLists::forms}}};
+
+// values: the parser's values of the options of listOptions, in their order.
+FileArguments fileArguments(const QByteArrayList &argv, const QStringList &positional, const QStringList &values)
 {
     FileArguments raw;
     bool options = true;
     for (qsizetype i = 1; i < argv.size(); ++i) {
         const QByteArray &argument = argv[i];
-        if (options && argument == "--")
+        if (options && argument == "--") {
             options = false;
-        else if (options && argument.startsWith("--draw="))
-            raw.draw = argument.mid(7);
-        else if (options && argument == "--draw" && i + 1 < argv.size())
-            raw.draw = argv[++i];
-        else if (!options || !argument.startsWith('-') || argument == "-")
+            continue;
+        }
+        bool named = false;
+        for (const auto &[name, list] : listOptions) {
+            const QByteArray option(name);
+            if (options && argument.startsWith(option + '=')) {
+                raw.lists.*list = argument.mid(option.size() + 1);
+                named = true;
+            } else if (options && argument == option && i + 1 < argv.size()) {
+                raw.lists.*list = argv[++i];
+                named = true;
+            }
+        }
+        if (!named && (!options || !argument.startsWith('-') || argument == "-"))
             raw.positional << argument;
     }
-    bool same = raw.positional.size() == positional.size() && QFile::decodeName(raw.draw) == draw;
+    bool same = raw.positional.size() == positional.size();
+    for (std::size_t k = 0; same && k < listOptions.size(); ++k)
+        same = QFile::decodeName(raw.lists.*listOptions[k].second) == values[qsizetype(k)];
     for (qsizetype i = 0; same && i < positional.size(); ++i)
         same = QFile::decodeName(raw.positional[i]) == positional[i];
     if (!same) {
         raw = {};
         for (const QString &name : positional)
             raw.positional << QFile::encodeName(name);
-        raw.draw = QFile::encodeName(draw);
+        for (std::size_t k = 0; k < listOptions.size(); ++k)
+            raw.lists.*listOptions[k].second = QFile::encodeName(values[qsizetype(k)]);
     }
     return raw;
 }
 
 // Why the output may not be replaced, or nullopt when it may. An empty file holds nothing
 // to lose; any other file must already be a dictionary unless force is given.
-std::optional<QString> outputProblem(const QByteArray &input, const QByteArray &drawList, const QByteArray &output, bool force)
+std::optional<QString> outputProblem(const QByteArray &input, const OtherLists &lists, const QByteArray &output, bool force)
 {
     if (const auto problem = DictionaryWriter::targetProblem(output))
         return kodrevina::writeReason(*problem);
     if (sameFile(input, output))
         return QStringLiteral("to je sam spisak reci");
-    if (!drawList.isEmpty() && sameFile(drawList, output))
+    if (!lists.draw.isEmpty() && sameFile(lists.draw, output))
         return QStringLiteral("to je spisak za izvlacenje");
+    if (!lists.shown.isEmpty() && sameFile(lists.shown, output))
+        return QStringLiteral("to je spisak reci za prikaz");
+    if (!lists.forms.isEmpty() && sameFile(lists.forms, output))
+        return QStringLiteral("to je spisak oblika");
     // A journal or WAL of the old file would be read with the new one: first played into
     // the old file, whose shape tells only then.
     if (const auto problem = DictionaryWriter::settleSideFiles(output))
@@ -197,10 +227,10 @@ QString refusal(const QString &lengths)
         .arg(kodrevina::dictionaryReason(kodrevina::DictionaryError::Reason::noWord, lengths.section(u',', 0, 0).toInt()));
 }
 
-// Reads the list (and the draw list, unless drawInput is empty), says what was left out of
+// Reads the list (and the other lists named), says what was left out of
 // them, and writes the dictionary, once they give the game what it needs; the exit status.
-int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QByteArray &input,
-                    const QByteArray &drawInput, const QByteArray &output, bool force);
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QByteArray &input, const OtherLists &lists,
+                    const QByteArray &output, bool force);
 
 } // namespace
 
@@ -232,10 +262,20 @@ int main(int argc, char *argv[])
         "slova mora biti i u spisku reci, reci drugih duzina se preskacu, a svaka duzina od\n"
         "8 do 12 mora dobiti bar jednu rec. Bez --draw racunar izvlaci svaku rec.\n"
         "\n"
+        "Uz --shown igra pokazuje igracu samo reci iz SPISKA-ZA-PRIKAZ (medju najduzim recima, u\n"
+        "--best, kao rec racunara) i zna kako se pisu sa znacima. Taj spisak je istog oblika, reci\n"
+        "napisane kako se pisu; svaka mora biti i u spisku reci, a uz --draw i svaka rec za\n"
+        "izvlacenje u njemu. Bez --shown igra pokazuje svaku rec.\n"
+        "\n"
+        "Uz --forms igra zna zasto odbija rec: SPISAK-OBLIKA ima u svakom redu oblik, tabulator i\n"
+        "rec iz spiska reci ciji je to oblik, ili - za ime mesta ili osobe (knjige<TAB>knjiga,\n"
+        "beograd<TAB>-). Oblik koji je i sam rec iz spiska se preskace, a od oblika koji se svode\n"
+        "na isto ostaje prvi.\n"
+        "\n"
         "Recnik se pise u skrivenu privremenu datoteku u folderu RECNIKA i tek gotov se\n"
         "preimenuje preko stare datoteke: neuspeo ili prekinut rad ostavlja staru datoteku\n"
         "kakva je bila, a signali INT, TERM, HUP, QUIT, PIPE i XFSZ brisu privremenu.\n"
-        "RECNIK se odbija kad je to sam spisak reci ili spisak za izvlacenje, kad nije obicna\n"
+        "RECNIK se odbija kad je to sam spisak reci ili koji od drugih spiskova, kad nije obicna\n"
         "datoteka (simbolicka veza, folder, FIFO, uredjaj) i kad je neprazna datoteka koja nije\n"
         "recnik (SQLite datoteka s tabelom nazvanom po duzini reci i kolonom Reci), osim uz\n"
         "--force. Zamenjena datoteka zadrzava prava pristupa, a vlasnika i grupu koliko sme.\n"
@@ -262,6 +302,15 @@ int main(int argc, char *argv[])
                                                        "reci); bez ove opcije izvlaci svaku rec."),
                                         QStringLiteral("SPISAK-ZA-IZVLACENJE"));
     parser.addOption(drawOption);
+    const QCommandLineOption shownOption(QStringLiteral("shown"),
+                                         QStringLiteral("Igra pokazuje samo reci iz ovog spiska, napisane kako se pisu; "
+                                                        "bez ove opcije pokazuje svaku rec."),
+                                         QStringLiteral("SPISAK-ZA-PRIKAZ"));
+    parser.addOption(shownOption);
+    const QCommandLineOption formsOption(QStringLiteral("forms"),
+                                         QStringLiteral("Oblici reci i imena iz ovog spiska, da igra kaze zasto odbija rec."),
+                                         QStringLiteral("SPISAK-OBLIKA"));
+    parser.addOption(formsOption);
     const QCommandLineOption foldOption(QStringLiteral("fold"),
                                         QStringLiteral("Ne pise recnik: ispisuje reci iz SPISKA-RECI (- za standardni ulaz) "
                                                        "svedene kao sto ih svodi pravljenje recnika, svih duzina, svaku "
@@ -296,29 +345,36 @@ int main(int argc, char *argv[])
     if (parser.isSet(versionOption))
         return printed(program + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
     const QStringList arguments = parser.positionalArguments();
-    const FileArguments files = fileArguments(givenArguments, arguments, parser.value(drawOption));
+    const FileArguments files
+        = fileArguments(givenArguments, arguments, {parser.value(drawOption), parser.value(shownOption), parser.value(formsOption)});
     if (parser.isSet(foldOption)) {
-        if (arguments.size() != 1 || arguments.at(0).isEmpty() || parser.isSet(forceOption) || parser.isSet(drawOption))
+        if (arguments.size() != 1 || arguments.at(0).isEmpty() || parser.isSet(forceOption) || parser.isSet(drawOption)
+            || parser.isSet(shownOption) || parser.isSet(formsOption))
             return usageError(QStringLiteral("--fold trazi jedan spisak reci i nijednu drugu opciju"));
         return printFolded(program, files.positional.at(0));
     }
     if (arguments.size() != 2)
         return usageError(QStringLiteral("ocekuju se 2 argumenta, spisak reci i datoteka recnika, a dato je %1").arg(arguments.size()));
-    if (parser.values(drawOption).size() > 1)
-        return usageError(QStringLiteral("--draw je zadat vise puta"));
     if (arguments.at(0).isEmpty() || arguments.at(1).isEmpty())
         return usageError(QStringLiteral("ime spiska reci i ime datoteke recnika ne mogu biti prazni"));
-    if (parser.isSet(drawOption) && files.draw.isEmpty())
-        return usageError(QStringLiteral("--draw trazi ime datoteke"));
-    return writeDictionary(out, err, program, files.positional.at(0), files.draw, files.positional.at(1),
+    for (const auto &[option, list] : {std::pair{&drawOption, &files.lists.draw}, {&shownOption, &files.lists.shown},
+                                       {&formsOption, &files.lists.forms}}) {
+        const QString name = option->names().first();
+        if (parser.values(*option).size() > 1)
+            return usageError(QStringLiteral("--%1 je zadat vise puta").arg(name));
+        if (parser.isSet(*option) && list->isEmpty())
+            return usageError(QStringLiteral("--%1 trazi ime datoteke").arg(name));
+    }
+    return writeDictionary(out, err, program, files.positional.at(0), files.lists, files.positional.at(1),
                            parser.isSet(forceOption));
 }
 
 namespace {
 
-int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QByteArray &input,
-                    const QByteArray &drawInput, const QByteArray &output, bool force)
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QByteArray &input, const OtherLists &lists,
+                    const QByteArray &output, bool force)
 {
+    const QByteArray &drawInput = lists.draw;
     const QString shownInput = wordlist::escaped(QFile::decodeName(input));
     const QString shownOutput = wordlist::escaped(QFile::decodeName(output));
     auto notWritten = [&](const QString &reason) {
@@ -327,7 +383,7 @@ int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, 
     };
 
     // Checked before the lists are read, which may take a while.
-    if (const auto problem = outputProblem(input, drawInput, output, force))
+    if (const auto problem = outputProblem(input, lists, output, force))
         return notWritten(*problem);
 
     wordlist::WordList list;
@@ -374,15 +430,65 @@ int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, 
             return 1;
         }
     }
+
+    // The words that may be shown: words of the list, the words to draw among them.
+    std::optional<wordlist::ShownList> shown;
+    if (!lists.shown.isEmpty()) {
+        shown.emplace();
+        if (const auto error = wordlist::readShown(lists.shown, &*shown)) {
+            err << program << ": " << wordlist::escaped(*error) << '\n';
+            return 1;
+        }
+        for (const QString &message : wordlist::leftOutMessages(shown->list, QFile::decodeName(lists.shown)))
+            err << message << '\n';
+        const QString shownList = wordlist::escaped(QFile::decodeName(lists.shown));
+        if (const auto missing = wordlist::firstMissing(shown->list, list.tables, DictionaryWriter::minLength)) {
+            err << shownList << ':' << missing->line << ": rec za prikaz \"" << missing->word << "\" nije u spisku reci "
+                << shownInput << "; " << shownOutput << " nije upisan\n";
+            return 1;
+        }
+        if (drawList) {
+            if (const auto missing = wordlist::firstMissing(*drawList, shown->list.tables)) {
+                err << wordlist::escaped(QFile::decodeName(drawInput)) << ':' << missing->line << ": rec za izvlacenje \"" << missing->word
+                    << "\" nije u spisku za prikaz " << shownList << "; " << shownOutput << " nije upisan\n";
+                return 1;
+            }
+        }
+    }
+
+    std::optional<wordlist::FormsList> forms;
+    if (!lists.forms.isEmpty()) {
+        forms.emplace();
+        if (const auto error = wordlist::readForms(lists.forms, list.tables, &*forms)) {
+            err << program << ": " << wordlist::escaped(*error) << '\n';
+            return 1;
+        }
+        for (const QString &message : forms->leftOut)
+            err << message << '\n';
+    }
     err.flush();
 
     // A signal now removes the temporary file instead of leaving it beside the output.
     DictionaryWriter::removeTemporaryOnSignals();
     std::optional<kodrevina::WriteError> warning;
-    if (const auto error = DictionaryWriter::writeTables(output, list.tables, drawList ? &drawList->tables : nullptr, &warning))
+    const DictionaryWriter::Knowledge knowledge{shown ? &shown->spellings : nullptr, forms ? &forms->forms : nullptr};
+    if (const auto error = DictionaryWriter::writeTables(output, list.tables, drawList ? &drawList->tables : nullptr, &warning,
+                                                         knowledge))
         return notWritten(kodrevina::writeMessage(*error));
-    out << wordlist::summary(list, counts, drawable, drawList ? &*drawList : nullptr) << "Recnik je upisan u " << shownOutput
-        << ".\n";
+    out << wordlist::summary(list, counts, drawable, drawList ? &*drawList : nullptr);
+    if (shown)
+        out << "Spisak za prikaz: procitano redova: " << shown->list.lines << " (praznih ili komentara: " << shown->list.ignored
+            << "), reci za prikaz: " << shown->spellings.size() << ".\n";
+    if (forms) {
+        qsizetype leftOut = 0;
+        for (const auto &[reason, count] : forms->leftOutCounts)
+            leftOut += count;
+        out << "Spisak oblika: procitano redova: " << forms->lines << " (praznih ili komentara: " << forms->ignored << ").\n"
+            << "  Oblici: " << forms->forms.size() << ", od toga imena: " << forms->names << '\n'
+            << "  Preskoceni jer su i sami reci: " << forms->words << ", jer se svode na raniji oblik: " << forms->repeated << '\n'
+            << "  Izostavljeni redovi: " << leftOut << '\n';
+    }
+    out << "Recnik je upisan u " << shownOutput << ".\n";
     if (warning) {
         err << program << ": " << wordlist::escaped(kodrevina::writeMessage(*warning)) << '\n';
         return 1;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <utility>
 
 #include <fcntl.h>
@@ -394,6 +395,74 @@ WordList parse(const QByteArray &data)
     return parser.finish();
 }
 
+namespace {
+
+// Reads the open file to its end, piece by piece, each handed to take; the error text, or
+// nullopt. More than maxInputBytes is refused.
+std::optional<QString> readPieces(int fd, const QString &path, const std::function<void(QByteArrayView)> &take)
+{
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = ::read(fd, buffer.data(), std::size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return QStringLiteral("%1 ne moze da se cita: %2").arg(path, systemReason(errno));
+        if (got == 0)
+            return std::nullopt;
+        total += got;
+        if (total > maxInputBytes)
+            return QStringLiteral("%1 ne moze da se cita: ima vise od %2 MiB, mnogo vise nego ijedan spisak reci")
+                .arg(path)
+                .arg(maxInputBytes >> 20);
+        take(QByteArrayView(buffer.constData(), got));
+    }
+}
+
+// The file at path read through readPieces.
+std::optional<QString> readPath(const QByteArray &path, const std::function<void(QByteArrayView)> &take)
+{
+    const QString name = QFile::decodeName(path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QStringLiteral("%1 ne moze da se cita: %2").arg(name, systemReason(errno));
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    return readPieces(fd, name, take);
+}
+
+// Calls take(number, text, valid) for each line of data that is no blank line nor # comment:
+// the line decoded from UTF-8 and trimmed, and whether it is UTF-8. A leading byte order
+// mark is skipped. Returns the lines in data and, in *ignored, the blank and comment ones.
+qsizetype forEachLine(const QByteArray &data, qsizetype *ignored, const std::function<void(qsizetype, const QString &, bool)> &take)
+{
+    qsizetype number = 0;
+    for (QByteArrayView rest(data); !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        QByteArrayView raw = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (++number == 1 && raw.startsWith(byteOrderMark))
+            raw = raw.sliced(3);
+        // Trimmed as the parser trims a line: Unicode's spaces too.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = QString(decoder(raw)).trimmed();
+        if (text.isEmpty() || text.startsWith(u'#')) {
+            ++*ignored;
+            continue;
+        }
+        take(number, text, !decoder.hasError());
+    }
+    return number;
+}
+
+// Whether the text, folded, is a word the tables may hold: 2 to 12 letters a-z or A-Z.
+bool isWord(const QString &folded)
+{
+    return folded.size() >= minLength && folded.size() <= maxLength && std::all_of(folded.begin(), folded.end(), isAlphabetLetter);
+}
+
+} // namespace
+
 std::optional<QString> readFile(const QByteArray &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
 {
     const QString name = QFile::decodeName(path);
@@ -406,26 +475,76 @@ std::optional<QString> readFile(const QByteArray &path, WordList *list, Lengths 
 
 std::optional<QString> readOpen(int fd, const QString &path, WordList *list, Lengths lengths, LineNumbers lineNumbers)
 {
+    // Straight from the file to the parser, piece by piece.
     Parser parser(lengths, lineNumbers);
-    QByteArray buffer(64 * 1024, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        // Straight from the file to the parser, piece by piece.
-        const qint64 got = ::read(fd, buffer.data(), std::size_t(buffer.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return QStringLiteral("%1 ne moze da se cita: %2").arg(path, systemReason(errno));
-        if (got == 0)
-            break;
-        total += got;
-        if (total > maxInputBytes)
-            return QStringLiteral("%1 ne moze da se cita: ima vise od %2 MiB, mnogo vise nego ijedan spisak reci")
-                .arg(path)
-                .arg(maxInputBytes >> 20);
-        parser.feed(QByteArrayView(buffer.constData(), got));
-    }
+    if (auto error = readPieces(fd, path, [&parser](QByteArrayView piece) { parser.feed(piece); }))
+        return error;
     *list = parser.finish();
+    return std::nullopt;
+}
+
+std::optional<QString> readShown(const QByteArray &path, ShownList *shown)
+{
+    QByteArray data;
+    if (auto error = readPath(path, [&data](QByteArrayView piece) { data.append(piece); }))
+        return error;
+    Parser parser(Lengths::game, LineNumbers::kept);
+    parser.feed(data);
+    shown->list = parser.finish();
+    // The parser keeps the first line of a word; so does this.
+    shown->spellings.clear();
+    qsizetype ignored = 0;
+    forEachLine(data, &ignored, [shown](qsizetype, const QString &text, bool valid) {
+        if (const QString word = fold(text); valid && isWord(word))
+            shown->spellings.try_emplace(word.toStdString(), text.normalized(QString::NormalizationForm_C).toLower().toStdString());
+    });
+    return std::nullopt;
+}
+
+std::optional<QString> readForms(const QByteArray &path, const DictionaryWriter::Tables &tables, FormsList *forms)
+{
+    QByteArray data;
+    if (auto error = readPath(path, [&data](QByteArrayView piece) { data.append(piece); }))
+        return error;
+    // The words of the list as a form and a base are compared: in small letters.
+    std::set<std::string, std::less<>> words;
+    for (int n = minLength; n <= maxLength; ++n) {
+        for (const std::string_view word : dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n)))
+            words.insert(QString::fromLatin1(word).toLower().toStdString());
+    }
+    *forms = FormsList{};
+    constexpr int perReasonLimit = 5;
+    const QString shownSource = escaped(QFile::decodeName(path));
+    const auto leaveOut = [&](qsizetype line, const QString &reason, const QString &text) {
+        if (forms->leftOutCounts[reason]++ < perReasonLimit)
+            forms->leftOut.append(QStringLiteral("%1:%2: %3: %4").arg(shownSource, QString::number(line), reason, shown(text)));
+    };
+    forms->lines = forEachLine(data, &forms->ignored, [&](qsizetype line, const QString &text, bool valid) {
+        if (!valid)
+            return leaveOut(line, reasonText(Reason::InvalidUtf8), text);
+        const QStringList fields = text.split(u'\t');
+        if (fields.size() != 2 || fields[0].trimmed().isEmpty() || fields[1].trimmed().isEmpty())
+            return leaveOut(line, QStringLiteral("nije oblik, tabulator i osnova"), text);
+        const QString form = fold(fields[0].trimmed()).toLower();
+        const QString base = fields[1].trimmed() == u'-' ? QString() : fold(fields[1].trimmed()).toLower();
+        if (!isWord(form))
+            return leaveOut(line, QStringLiteral("oblik nije rec od 2 do 12 slova"), text);
+        if (!base.isNull() && !words.contains(base.toStdString()))
+            return leaveOut(line, QStringLiteral("osnova nije u spisku reci"), text);
+        if (words.contains(form.toStdString())) {
+            ++forms->words;
+            return;
+        }
+        if (!forms->forms.try_emplace(form.toStdString(), base.toStdString()).second) {
+            ++forms->repeated;
+            return;
+        }
+        forms->names += base.isNull();
+    });
+    for (const auto &[reason, count] : forms->leftOutCounts) {
+        if (count > perReasonLimit)
+            forms->leftOut.append(QStringLiteral("%1: jos izostavljenih redova (%2): %3").arg(shownSource, reason).arg(count - perReasonLimit));
+    }
     return std::nullopt;
 }
 
@@ -479,10 +598,10 @@ QString summary(const WordList &list, const DictionaryWriter::Counts &counts, co
     return text;
 }
 
-std::optional<MissingWord> firstMissing(const WordList &drawList, const DictionaryWriter::Tables &tables)
+std::optional<MissingWord> firstMissing(const WordList &drawList, const DictionaryWriter::Tables &tables, int fromLength)
 {
     std::optional<MissingWord> first;
-    for (int n = DictionaryWriter::firstDrawLength; n <= maxLength; ++n) {
+    for (int n = std::max(fromLength, minLength); n <= maxLength; ++n) {
         const std::size_t size = std::size_t(n);
         const std::string_view drawn = drawList.tables[size];
         const std::string_view words = tables[size];

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,11 +147,40 @@ struct MissingWord {
     qsizetype line = 0;
 };
 
-// Of the words of drawList that may be drawn (DictionaryWriter::firstDrawLength letters or
-// more), the one on the earliest line that tables lack in any letter case; nullopt when
+// Of the words of drawList of fromLength letters or more (by default those that may be
+// drawn), the one on the earliest line that tables lack in any letter case; nullopt when
 // tables hold them all.
 // drawList is read with LineNumbers::kept (else the line is 0).
-std::optional<MissingWord> firstMissing(const WordList &drawList, const DictionaryWriter::Tables &tables);
+std::optional<MissingWord> firstMissing(const WordList &drawList, const DictionaryWriter::Tables &tables,
+                                        int fromLength = DictionaryWriter::firstDrawLength);
+
+// The list of the words that may be shown to the player, as they are spelt (the builder's
+// --shown): read as a word list is, with the lines it gave each word (LineNumbers::kept),
+// and of each word the spelling of its first line, in small letters.
+struct ShownList {
+    WordList list;
+    DictionaryWriter::Spellings spellings;
+};
+// Reads and parses the file at path as readFile does; the error text, or nullopt.
+std::optional<QString> readShown(const QByteArray &path, ShownList *shown);
+
+// The list of forms (the builder's --forms): one a line, a form, a TAB and the word of the
+// word list it is a form of, or "-" for a name; both folded as the words are, and put in
+// small letters. A form that is itself a word of the list, or that folds alike with an
+// earlier one, is left out and counted; a line that is no such pair is left out with its
+// reason, as a word list's are.
+struct FormsList {
+    DictionaryWriter::Forms forms;
+    qsizetype lines = 0;
+    qsizetype ignored = 0;     // blank lines and # comments
+    qsizetype names = 0;       // of forms, those of a name
+    qsizetype words = 0;       // forms left out as words of the list
+    qsizetype repeated = 0;    // forms left out as folding alike with an earlier one
+    QStringList leftOut;       // "<source>:<line>: <reason>: <text>", the first few of each reason
+    std::map<QString, qsizetype> leftOutCounts; // by reason
+};
+// Reads the file at path, the forms checked against the words of tables; the error text, or nullopt.
+std::optional<QString> readForms(const QByteArray &path, const DictionaryWriter::Tables &tables, FormsList *forms);
 
 // A line of the list as the report shows it: its first shownCharacters characters
 // (then "..."), with control and other invisible characters written as \x1b or \u200e,

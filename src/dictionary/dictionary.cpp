@@ -1,8 +1,9 @@
 #include "dictionary.h"
 
+#include "slots.h"
 #include "sqlite.h"
 
-#include <QScopeGuard>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>
@@ -125,6 +126,7 @@ int lengthNamed(std::string_view name)
 struct TableShape {
     bool present = false;
     bool marked = false;
+    bool spelt = false; // has a column Prikaz
 };
 std::array<TableShape, schema::lastLength + 1> checkSchema(sqlite::Connection &db, const std::string &path)
 {
@@ -159,41 +161,84 @@ std::array<TableShape, schema::lastLength + 1> checkSchema(sqlite::Connection &d
         // table_xinfo, unlike table_info, lists generated columns too. A declared type naming
         // INT is SQLite's first rule of integer affinity.
         sqlite::Statement columns = db.prepare("SELECT max(name = 'Reci' COLLATE NOCASE), max(name = ?2 COLLATE NOCASE),"
-                                               " max(name = ?2 COLLATE NOCASE AND type LIKE '%INT%')"
+                                               " max(name = ?2 COLLATE NOCASE AND type LIKE '%INT%'), max(name = ?3 COLLATE NOCASE)"
                                                " FROM pragma_table_xinfo(?1)");
         columns.bind(1, std::to_string(n));
         columns.bind(2, schema::drawColumn);
+        columns.bind(3, schema::spellingColumn);
         columns.step();
         const bool drawColumn = n >= schema::firstDrawLength && columns.integer(1) != 0;
         if (columns.integer(0) == 0)
             throw DictionaryError(Reason::noReciColumn, path, n);
         if (drawColumn && columns.integer(2) == 0)
             throw DictionaryError(Reason::drawColumnNotInteger, path, n);
-        shape[static_cast<std::size_t>(n)] = {true, drawColumn};
+        shape[static_cast<std::size_t>(n)] = {true, drawColumn, columns.integer(3) != 0};
     }
     return shape;
 }
 
 // The table's words; unmarked: set when it holds a word the draw column marks not to draw.
-dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &path, int length, bool marked, bool *unmarked)
+dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &path, int length, TableShape shape, bool *unmarked)
 {
     dictionary::LengthWords::Builder builder(length);
-    const std::string columns = marked ? std::string("Reci, ") + schema::drawColumn : std::string("Reci");
+    std::string columns = "Reci";
+    if (shape.marked)
+        columns += std::string(", ") + schema::drawColumn;
+    // Whether a word may be shown is all the game needs of the spelling now: its type says.
+    if (shape.spelt)
+        columns += std::string(", ") + schema::spellingColumn;
+    const int shownColumn = shape.marked ? 2 : 1;
     sqlite::Statement rows = db.prepare("SELECT " + columns + " FROM " + schema::quotedTable(length));
     while (rows.step()) {
         const sqlite::Type type = rows.type(0);
-        if (marked && rows.type(1) != sqlite::Type::integer)
+        if (shape.marked && rows.type(1) != sqlite::Type::integer)
             throw DictionaryError(Reason::drawValueNotInteger, path, length)
                 .withOther(std::string(rows.text(0).substr(0, 2 * schema::lastLength)));
         if (type == sqlite::Type::null)
             continue;
-        const bool drawn = !marked || rows.integer(1) != 0;
+        const bool drawn = !shape.marked || rows.integer(1) != 0;
+        const bool shown = !shape.spelt || rows.type(shownColumn) != sqlite::Type::null;
         if (!drawn && type == sqlite::Type::text && rows.text(0).size() == static_cast<std::size_t>(length)
             && schema::isDrawableText(rows.text(0)))
             *unmarked = true;
-        builder.add(rows.text(0), type == sqlite::Type::text, drawn);
+        builder.add(rows.text(0), type == sqlite::Type::text, drawn, shown);
     }
     return std::move(builder).finish();
+}
+
+// Whether the text is n letters A-Z in either case, as a word of table n is.
+bool isWordOf(std::string_view text, std::size_t n)
+{
+    return text.size() == n && schema::isDrawableText(text);
+}
+
+// The spellings, in the transaction the words were read in. What cannot be read of them is
+// left unknown: the game plays without them.
+Dictionary::Notes readNotes(sqlite::Connection &db, const std::array<TableShape, schema::lastLength + 1> &shape)
+{
+    Dictionary::Notes notes;
+    for (int n = schema::firstLength; n <= schema::lastLength; ++n)
+        notes.spelt[static_cast<std::size_t>(n)] = shape[static_cast<std::size_t>(n)].spelt;
+    try {
+        for (int n = schema::firstLength; n <= schema::lastLength; ++n) {
+            if (!notes.spelt[static_cast<std::size_t>(n)])
+                continue;
+            // A word spelt as it is stored needs no spelling of its own.
+            sqlite::Statement rows = db.prepare(std::string("SELECT Reci, ") + schema::spellingColumn + " FROM " + schema::quotedTable(n)
+                                                + " WHERE typeof(" + schema::spellingColumn + ") = 'text' AND "
+                                                + schema::spellingColumn + " <> Reci");
+            while (rows.step()) {
+                const std::string_view spelt = rows.text(1);
+                if (isWordOf(rows.text(0), std::size_t(n)) && !spelt.empty() && spelt.find('\0') == std::string_view::npos)
+                    notes.spellings.add(upperCased(rows.text(0)), spelt);
+            }
+        }
+        notes.spellings.finish();
+        notes.spellingsRead = true;
+    } catch (const sqlite::Error &) {
+    } catch (const std::bad_alloc &) {
+    }
+    return notes;
 }
 
 // A file named as a URI that SQLite reads as one that never changes: no lock, no WAL index.
@@ -211,7 +256,10 @@ std::string immutableUri(const std::string &path)
     return uri + "?immutable=1";
 }
 
-Tables readTables(sqlite::Connection &db, const std::string &path, const std::atomic<bool> &stopping, int &reading)
+// Reads the words in one snapshot of the file and hands them to wordsRead, then the
+// spellings, which it returns. What is wrong with the words is thrown before wordsRead.
+Dictionary::Notes readTables(sqlite::Connection &db, const std::string &path, const std::atomic<bool> &stopping, int &reading,
+                             const std::function<void(Tables)> &wordsRead)
 {
     Tables tables;
     std::array<bool, schema::lastLength + 1> unmarked{};
@@ -227,15 +275,15 @@ Tables readTables(sqlite::Connection &db, const std::string &path, const std::at
     for (reading = schema::firstLength; reading <= schema::lastLength; ++reading) {
         const auto n = static_cast<std::size_t>(reading);
         if (shape[n].present)
-            tables[n] = readTable(db, path, reading, shape[n].marked, &unmarked[n]);
+            tables[n] = readTable(db, path, reading, shape[n], &unmarked[n]);
     }
     reading = 0;
-    db.exec("COMMIT");
     for (int n = schema::firstDrawLength; n <= schema::lastLength; ++n) {
         if (tables[static_cast<std::size_t>(n)].count() == 0)
             throw DictionaryError(unmarked[static_cast<std::size_t>(n)] ? Reason::noDrawableWord : Reason::noWord, path, n);
     }
-    return tables;
+    wordsRead(std::move(tables));
+    return readNotes(db, shape);
 }
 
 // What a reader that may not write the file's folder makes of a file in WAL mode, which
@@ -259,21 +307,23 @@ bool readAsImmutable(const sqlite::Error &error, const std::string &path)
     throw DictionaryError(Reason::leftHalfChanged, path, 0, error.what()).withOther(path + "-wal").withSqliteCode(error.code());
 }
 
-Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
+// Reads the words, hands them to wordsRead, then reads the spellings and returns them.
+// What is wrong with the words is thrown before wordsRead is called.
+Dictionary::Notes readFile(const std::string &path, const std::atomic<bool> &stopping, const std::function<void(Tables)> &wordsRead)
 {
     checkRegularFile(path);
-    Tables tables;
     int reading = 0; // the table being read, once the schema is
+    Dictionary::Notes notes;
     try {
         try {
             sqlite::Connection db = sqlite::Connection::openReadOnly(path);
-            tables = readTables(db, path, stopping, reading);
+            notes = readTables(db, path, stopping, reading, wordsRead);
         } catch (const sqlite::Error &error) {
             if (!readAsImmutable(error, path))
                 throw;
             reading = 0;
             sqlite::Connection db = sqlite::Connection::openReadOnlyUri(immutableUri(path));
-            tables = readTables(db, path, stopping, reading);
+            notes = readTables(db, path, stopping, reading, wordsRead);
         }
     } catch (const sqlite::Error &error) {
         throw failure(error, path, reading).withSystemError(error.systemError()).withSqliteCode(error.code());
@@ -284,7 +334,7 @@ Tables readFile(const std::string &path, const std::atomic<bool> &stopping)
     // SQLite's pages are gone; what they held goes back to the system.
     malloc_trim(0);
 #endif
-    return tables;
+    return notes;
 }
 
 } // namespace
@@ -302,28 +352,46 @@ std::unique_ptr<Dictionary> Dictionary::named(const std::string &path)
 
 void Dictionary::read(std::function<void()> whenRead)
 {
-    const auto read = [this, whenRead = std::move(whenRead)] {
-        // whenRead runs as the read ends, whether it returns or throws.
-        const auto done = qScopeGuard([&whenRead] {
+    auto words = std::make_shared<std::promise<Tables>>();
+    auto notes = std::make_shared<std::promise<Notes>>();
+    tables_ = words->get_future().share();
+    notes_ = notes->get_future().share();
+    const auto read = [this, words, notes, whenRead = std::move(whenRead)] {
+        bool handed = false;
+        // whenRead runs once the words are in, or once it is known they will not be.
+        const auto wordsRead = [&](Tables tables) {
+            words->set_value(std::move(tables));
+            handed = true;
             if (whenRead)
                 whenRead();
-        });
-        return readFile(path_, stopping_);
+        };
+        try {
+            notes->set_value(readFile(path_, stopping_, wordsRead));
+            return;
+        } catch (...) {
+            // The connection's end (the closing of the file) can still fail once the words are in.
+            if (!handed) {
+                words->set_exception(std::current_exception());
+                if (whenRead)
+                    whenRead();
+            }
+        }
+        notes->set_value(Notes{});
     };
     try {
-        tables_ = std::async(std::launch::async, read).share();
+        reading_ = std::async(std::launch::async, read);
     } catch (const std::system_error &) {
         // No thread to spare: read now, for whenRead to say so.
-        tables_ = std::async(std::launch::deferred, read).share();
-        tables_.wait();
+        reading_ = std::async(std::launch::deferred, read);
+        reading_.wait();
     }
 }
 
 Dictionary::~Dictionary()
 {
     stopping_ = true;
-    if (tables_.valid())
-        tables_.wait();
+    if (reading_.valid())
+        reading_.wait();
 }
 
 int Dictionary::count(int length)
@@ -345,6 +413,51 @@ bool Dictionary::contains(std::string_view candidate)
     if (candidate.size() < static_cast<std::size_t>(schema::firstLength) || candidate.size() > static_cast<std::size_t>(lastDrawLength))
         return false;
     return words(static_cast<int>(candidate.size())).contains(candidate);
+}
+
+WordNote Dictionary::noteOn(std::string_view word)
+{
+    tables();
+    // Looked up in the file itself, when asked: most rounds refuse no word, and held in memory
+    // the forms would take as much again as the words. What cannot be read tells nothing.
+    try {
+        checkRegularFile(path_);
+        sqlite::Connection db = sqlite::Connection::openReadOnly(path_);
+        sqlite::Statement table = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+        table.bind(1, schema::formsTable);
+        if (!table.step())
+            return {};
+        std::string form(word);
+        for (char &ch : form)
+            ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        sqlite::Statement row = db.prepare(std::string("SELECT Osnova FROM ") + schema::formsTable + " WHERE Oblik = ?");
+        row.bind(1, form);
+        if (!isWordOf(form, form.size()) || form.size() < std::size_t(schema::firstLength) || !row.step())
+            return {WordNote::Kind::Unknown, {}};
+        if (row.type(0) == sqlite::Type::null)
+            return {WordNote::Kind::Name, {}};
+        if (const std::string_view base = row.text(0); row.type(0) == sqlite::Type::text && isWordOf(base, base.size()))
+            return {WordNote::Kind::FormOf, upperCased(base)};
+        return {WordNote::Kind::Unknown, {}};
+    } catch (const DictionaryError &) {
+    } catch (const sqlite::Error &) {
+    } catch (const std::bad_alloc &) {
+    }
+    return {};
+}
+
+std::string Dictionary::spelling(std::string_view word)
+{
+    const std::size_t n = word.size();
+    if (n < std::size_t(schema::firstLength) || n > std::size_t(schema::lastLength))
+        return {};
+    const std::string upper = upperCased(word);
+    const Notes &known = notes();
+    if (!words(static_cast<int>(n)).mayShow(upper) || !known.spelt[n] || !known.spellingsRead)
+        return {};
+    if (const auto spelt = known.spellings.find(upper))
+        return QString::fromUtf8(spelt->data(), qsizetype(spelt->size())).toUpper().toStdString();
+    return upper;
 }
 
 void Dictionary::visitWords(const std::function<void(std::string_view rows, std::size_t length)> &visit)

@@ -167,29 +167,60 @@ void run(sqlite::Connection &db, const std::string &sql)
 }
 
 // The tables, their rows in byte order, and no index: the game reads each table whole.
-void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable)
+void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable,
+                  const DictionaryWriter::Knowledge &knowledge)
 {
     // A failed file is thrown away whole, and the complete one is flushed by the caller.
     for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA locking_mode = EXCLUSIVE"})
         run(db, pragma);
     run(db, "BEGIN");
+    const std::string spelling = knowledge.shown ? ", " + std::string(schema::spellingColumn) + " TEXT" : std::string();
     for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
         const std::string table = schema::quotedTable(n);
         const bool drawn = n >= DictionaryWriter::firstDrawLength;
-        run(db, "CREATE TABLE " + table + (drawn ? " (Reci TEXT NOT NULL, " + std::string(schema::drawColumn) + " INTEGER NOT NULL)"
-                                                 : " (Reci TEXT NOT NULL)"));
-        sqlite::Statement insert = db.prepare("INSERT INTO " + table + (drawn ? " VALUES (?, ?)" : " VALUES (?)"));
+        run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL"
+                    + (drawn ? ", " + std::string(schema::drawColumn) + " INTEGER NOT NULL" : std::string()) + spelling + ')');
+        const int columns = 1 + int(drawn) + int(knowledge.shown != nullptr);
+        std::string values = "?";
+        for (int column = 2; column <= columns; ++column)
+            values += ", ?";
+        sqlite::Statement insert = db.prepare("INSERT INTO " + table + " VALUES (" + values + ')');
         const std::string_view drawList = drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view();
         const auto mayDraw = dictionary::upperCasedRecords(drawList, std::size_t(n));
         for (std::string_view word : dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n))) {
             insert.bind(1, word);
             if (drawn)
                 insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, upperCased(word))));
+            if (knowledge.shown) {
+                // A reset keeps the bindings: NULL is bound anew each time.
+                if (const auto found = knowledge.shown->find(word); found != knowledge.shown->end())
+                    insert.bind(columns, found->second);
+                else
+                    insert.bindNull(columns);
+            }
+            insert.step();
+            insert.reset();
+        }
+    }
+    if (knowledge.forms) {
+        // Without a row id the primary key is the table itself: no second copy of the forms.
+        run(db, "CREATE TABLE " + std::string(schema::formsTable) + " (Oblik TEXT PRIMARY KEY, Osnova TEXT) WITHOUT ROWID");
+        sqlite::Statement insert = db.prepare("INSERT INTO " + std::string(schema::formsTable) + " VALUES (?, ?)");
+        for (const auto &[form, base] : *knowledge.forms) {
+            insert.bind(1, form);
+            if (base.empty())
+                insert.bindNull(2);
+            else
+                insert.bind(2, base);
             insert.step();
             insert.reset();
         }
     }
     run(db, "COMMIT");
+    // Rows come in key order, which leaves the pages of a table without a row id an eighth
+    // empty; built anew, the forms take 12 % fewer pages.
+    if (knowledge.forms)
+        run(db, "VACUUM");
 }
 
 // The first word of the draw list that the tables lack, if any.
@@ -217,7 +248,7 @@ DictionaryWriter::Counts DictionaryWriter::counts(const Tables &tables)
 }
 
 std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, const Tables &tables, const Tables *drawable,
-                                                        std::optional<WriteError> *warning)
+                                                        std::optional<WriteError> *warning, const Knowledge &knowledge)
 {
     using Reason = WriteError::Reason;
     const QByteArray targetPath = absolute(path);
@@ -273,7 +304,7 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, 
     std::optional<WriteError> error;
     try {
         sqlite::Connection db = sqlite::Connection::create(temporaryPath);
-        fillDatabase(db, tables, drawable);
+        fillDatabase(db, tables, drawable, knowledge);
     } catch (const sqlite::Error &failure) {
         error = WriteError{Reason::notWritten, shownTarget, failure.systemError(), failure.what()};
         error->sqliteCode = failure.code();

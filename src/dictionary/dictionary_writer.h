@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,8 @@ namespace kodrevina {
 
 // Writes a dictionary file: one table per word length 2 to 12, named by the length, with a
 // text column Reci of distinct words; tables 8 to 12 also have a column Izvlaci, 1 for a
-// word the game may draw and 0 for a word it only accepts as an answer.
+// word the game may draw and 0 for a word it only accepts as an answer. Optionally every
+// table has a column Prikaz, and the file a table Oblici (schema.h).
 //
 // The file is written as a hidden temporary file beside the target, flushed to disk and
 // renamed over the target only when complete, so that a failed write or a power loss never
@@ -40,13 +42,26 @@ public:
 
     static Counts counts(const Tables &tables);
 
+    // Of the words of tables, those that may be shown to the player, each with its spelling
+    // (UTF-8, small letters): the column Prikaz.
+    using Spellings = std::map<std::string, std::string, std::less<>>;
+    // Forms that are no word of tables (small letters a-z), each with the word of tables it
+    // is a form of, or an empty one for a name: the table Oblici.
+    using Forms = std::map<std::string, std::string>;
+    // What the file knows beyond the words; nullptr (as {} leaves them) leaves the column or
+    // the table out.
+    struct Knowledge {
+        const Spellings *shown;
+        const Forms *forms;
+    };
+
     // Writes the words of tables to path. drawable: of tables firstDrawLength to maxLength,
     // the words that may be drawn, each in the same table of tables; nullptr: all. Returns why
     // it failed (the file at path is then as it was), refusing what targetProblem and
     // settleSideFiles refuse.
     // When the new file is in place but its folder was not flushed, says so in *warning.
     static std::optional<WriteError> writeTables(const QByteArray &path, const Tables &tables, const Tables *drawable = nullptr,
-                                                 std::optional<WriteError> *warning = nullptr);
+                                                 std::optional<WriteError> *warning = nullptr, const Knowledge &knowledge = {});
 
     // Why path may not be written over: it names other than a regular file or nothing (a
     // symbolic link, a folder...), which a rename would replace by a file, or it is too

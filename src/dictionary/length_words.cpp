@@ -96,12 +96,16 @@ std::vector<std::string> upperCasedRecords(std::string_view buffer, std::size_t 
     return records;
 }
 
-void LengthWords::Builder::add(std::string_view value, bool isText, bool marked)
+void LengthWords::Builder::add(std::string_view value, bool isText, bool marked, bool shown)
 {
     // Only rows as long as the table's words can equal a candidate of this length, and one
     // with a NUL inside is never read as a word.
     if (value.size() != static_cast<std::size_t>(length_) || value.find('\0') != std::string_view::npos)
         return;
+    if (!shown) {
+        hidden_ += upperCased(value);
+        return;
+    }
     if (marked && isText && schema::isDrawableText(value)) {
         draw_.append(value);
         return;
@@ -116,23 +120,32 @@ LengthWords LengthWords::Builder::finish() &&
     const auto width = static_cast<std::size_t>(length_);
     sortDistinctUpperCased(draw_, width);
     sortDistinct(upper_, width);
+    sortDistinct(hidden_, width);
     upper_.shrink_to_fit();
     draw_.shrink_to_fit();
+    hidden_.shrink_to_fit();
     words.draw_ = std::move(draw_);
     words.upper_ = std::move(upper_);
+    words.hidden_ = std::move(hidden_);
     return words;
 }
 
 bool LengthWords::contains(std::string_view candidate) const
 {
+    return mayShow(candidate) || (lookedUp(candidate) && holds(hidden_, candidate, false));
+}
+
+bool LengthWords::mayShow(std::string_view candidate) const
+{
+    return lookedUp(candidate) && (holds(draw_, candidate, true) || holds(upper_, candidate, false));
+}
+
+bool LengthWords::lookedUp(std::string_view candidate) const
+{
     if (length_ == 0 || candidate.size() != static_cast<std::size_t>(length_))
         return false;
     // Nothing upper-cases to a small letter, and no row with a NUL inside was kept.
-    for (const char ch : candidate) {
-        if ((ch >= 'a' && ch <= 'z') || ch == '\0')
-            return false;
-    }
-    return holds(draw_, candidate, true) || holds(upper_, candidate, false);
+    return std::ranges::none_of(candidate, [](char ch) { return (ch >= 'a' && ch <= 'z') || ch == '\0'; });
 }
 
 } // namespace kodrevina::dictionary

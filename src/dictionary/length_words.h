@@ -26,8 +26,10 @@ public:
     // Whether a row of this length (any value, as SQLite renders it as text) upper-cases
     // (a-z only) to candidate exactly.
     bool contains(std::string_view candidate) const;
-    // The rows as a lookup sees them, in two runs of rows laid end to end: the words to draw
-    // as stored, and the others upper-cased; take(rows, length).
+    // The same of the rows that may be shown to the player.
+    bool mayShow(std::string_view candidate) const;
+    // The rows that may be shown as a lookup sees them, in two runs of rows laid end to end:
+    // the words to draw as stored, and the others upper-cased; take(rows, length).
     template <typename Take> void forEachRun(const Take &take) const
     {
         for (const std::string *buffer : {&draw_, &upper_}) {
@@ -37,10 +39,15 @@ public:
     }
 
 private:
+    // Whether a candidate can match a row at all: of this length, no small letter, no NUL.
+    bool lookedUp(std::string_view candidate) const;
+
     int length_ = 0;
     std::string draw_;
-    // The other rows upper-cased, distinct, in order: those not drawn.
+    // The other rows that may be shown upper-cased, distinct, in order: those not drawn.
     std::string upper_;
+    // The rows that may not be shown, upper-cased, distinct, in order.
+    std::string hidden_;
 };
 
 // Collects a table's rows as they are read, in whatever order they come.
@@ -48,14 +55,16 @@ class LengthWords::Builder {
 public:
     explicit Builder(int length) : length_(length) {}
     // One row's value as text; isText: whether SQLite holds it as text (a number or a blob
-    // is never drawn, though it may be looked up); marked: whether the row may be drawn.
-    void add(std::string_view value, bool isText, bool marked = true);
+    // is never drawn, though it may be looked up); marked: whether the row may be drawn;
+    // shown: whether it may be shown (a row that may not is never drawn either).
+    void add(std::string_view value, bool isText, bool marked = true, bool shown = true);
     LengthWords finish() &&;
 
 private:
     int length_;
     std::string draw_;
     std::string upper_;
+    std::string hidden_;
 };
 
 // The records of width bytes laid end to end in buffer, in its order.

@@ -33,4 +33,15 @@ inline constexpr int firstDrawLength = 8;
 // draw, 0 for one that is only an answer. A table without it draws from every word.
 inline constexpr char drawColumn[] = "Izvlaci";
 
+// Beside Reci in any table, optionally: the word as the language spells it, with its
+// diacritics (UTF-8, small letters), for a word that may be shown to the player (listed
+// among the best words, drawn); NULL for one that may not. A table without it shows every
+// word and knows no spelling.
+inline constexpr char spellingColumn[] = "Prikaz";
+
+// Optionally, a table of the forms of words that are no answer: Oblik, a form in small
+// letters a-z, and Osnova, the word it is a form of, or NULL for the name of a place or a
+// person. A file without it knows nothing of a refused word.
+inline constexpr char formsTable[] = "Oblici";
+
 } // namespace kodrevina::schema

@@ -89,6 +89,13 @@ void Statement::bind(int index, std::int64_t value)
         fail(db_, code);
 }
 
+void Statement::bindNull(int index)
+{
+    const int code = sqlite3_bind_null(statement_, index);
+    if (code != SQLITE_OK)
+        fail(db_, code);
+}
+
 bool Statement::step()
 {
     const int code = sqlite3_step(statement_);

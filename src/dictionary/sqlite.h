@@ -57,6 +57,7 @@ public:
     // Parameters count from 1. The text is copied.
     void bind(int index, std::string_view text);
     void bind(int index, std::int64_t value);
+    void bindNull(int index);
 
     // The next row: true when there is one, false when the statement is done.
     bool step();

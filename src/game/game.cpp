@@ -69,6 +69,7 @@ void Game::newGame(RandomSource &draw, Tries tries)
     flickerLetter_ = 0;
     answer_.clear();
     acceptedWord_.clear();
+    refusal_.reset();
     shownComputerWord_.clear();
     clockTicks_ = 0;
     barTicks_ = 0;
@@ -156,6 +157,7 @@ void Game::verdict()
     // This verdict replaces any before it: its word, its time and its points stand.
     chargedSeconds_ = barTicks_;
     acceptedWord_.clear();
+    refusal_.reset();
     const int length = static_cast<int>(answer_.size());
     if (length >= 2) {
         // Full stops make texts of 13 to 15 characters, longer than any word: no lookup.
@@ -164,6 +166,9 @@ void Game::verdict()
             acceptedWord_ = answer_;
             setInfo(Message::accepted);
         } else {
+            // Only a word of letters is one the source can know anything of.
+            if (answer_.find('.') == std::string::npos)
+                refusal_ = Refusal{answer_, words_.noteOn(answer_)};
             points_ = 0;
             setInfo(Message::noSuchWord);
         }

@@ -24,6 +24,12 @@ enum class Message { none, timeUp, noSuchWord, accepted };
 // closed; the round of the day is one attempt, closed by its first verdict.
 enum class Tries { untilClosed, one };
 
+// A verdict's refused word, and what the words' source knows of it.
+struct Refusal {
+    std::string word; // as typed: 2 to 12 capitals
+    WordNote note;
+};
+
 // What an action of the player or a tick changed, as a set of flags.
 enum class Change : unsigned {
     none = 0,
@@ -110,6 +116,9 @@ public:
     // The word of the verdict that stands, as typed; empty when that verdict refused the text
     // or none came.
     const std::string &acceptedWord() const { return acceptedWord_; }
+    // Of the round's last verdict, when it refused a word of letters long enough to look up,
+    // the word and the source's note on it (WordSource::noteOn); nothing after any other.
+    const std::optional<Refusal> &refusal() const { return refusal_; }
 
     // Whether the round is over: judged, or the time ran out.
     bool roundOver() const { return phase_ == Phase::judged || phase_ == Phase::timedOut; }
@@ -141,6 +150,7 @@ private:
     std::string shownComputerWord_;
     std::string answer_;
     std::string acceptedWord_; // the word of the verdict that stands
+    std::optional<Refusal> refusal_;
     int clockTicks_ = 0;
     int barTicks_ = 0;
     // The seconds the verdict that stands was charged (the bar as that Enter found it), 60

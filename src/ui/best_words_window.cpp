@@ -117,10 +117,11 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     resize(280, 360);
 }
 
-void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words)
+void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words, const QString &refusal)
 {
-    heading_->setText(words.empty() ? QStringLiteral("Od ovih slova nema nijedne reci.")
-                                    : QStringLiteral("Najduze reci od ovih slova:"));
+    const QString heading = words.empty() ? QStringLiteral("Od ovih slova nema nijedne reci.")
+                                          : QStringLiteral("Najduze reci od ovih slova:");
+    heading_->setText(refusal.isEmpty() ? heading : refusal + u'\n' + heading);
     list_->setRowCount(0);
     list_->setRowCount(static_cast<int>(words.size()));
     int row = 0;

@@ -19,7 +19,9 @@ class BestWordsWindow : public QWidget {
 public:
     explicit BestWordsWindow(QWidget *gameWindow);
 
-    void showWords(const std::vector<kodrevina::BestWord> &words);
+    // The words, under a heading that first says why the round's last answer was refused,
+    // when refusal says it.
+    void showWords(const std::vector<kodrevina::BestWord> &words, const QString &refusal = {});
 
     // The result of the round of the day under the list, with a button that copies it to
     // the clipboard (and to the selection, where the system has one); an empty line hides both.

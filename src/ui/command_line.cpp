@@ -55,7 +55,7 @@ void describe(QCommandLineParser &parser, const Options &options, bool withQtOpt
     parser.setApplicationDescription(QStringLiteral("Kodrevina: slozite najduzu rec od dvanaest slova."));
     parser.addHelpOption();
     parser.addVersionOption();
-    for (const QCommandLineOption *option : {&options.dictionary, &options.best, &options.daily, &options.date})
+    for (const QCommandLineOption *option : {&options.dictionary, &options.best, &options.check, &options.daily, &options.date})
         parser.addOption(*option);
     for (const QtOption &qt : qtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
@@ -78,7 +78,8 @@ Answer whereAnswered(int argc, char *argv[])
         return Answer::terminal;
     const bool terminal = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
                           || parser.isSet(QStringLiteral("version"))
-                          || parser.isSet(options.best) || !mistakeInOptions(parser, options).isEmpty();
+                          || parser.isSet(options.best) || parser.isSet(options.check)
+                          || !mistakeInOptions(parser, options).isEmpty();
     if (terminal)
         return Answer::terminal;
     const auto set = [](const char *variable) { return !qEnvironmentVariableIsEmpty(variable); };
@@ -108,10 +109,12 @@ QString mistakeInOptions(const QCommandLineParser &parser, const Options &option
 {
     if (!parser.positionalArguments().isEmpty())
         return QStringLiteral("Visak argumenata: %1").arg(escaped(parser.positionalArguments().join(QLatin1Char(' '))));
-    for (const QCommandLineOption *option : {&options.dictionary, &options.best, &options.date}) {
+    for (const QCommandLineOption *option : {&options.dictionary, &options.best, &options.check, &options.date}) {
         if (parser.values(*option).size() > 1)
             return QStringLiteral("--%1 je zadat vise puta.").arg(option->names().first());
     }
+    if (parser.isSet(options.best) && parser.isSet(options.check))
+        return QStringLiteral("--best i --check ne idu zajedno.");
     if (parser.isSet(options.dictionary) && parser.value(options.dictionary).isEmpty())
         return QStringLiteral("--dictionary trazi ime datoteke.");
     return roundOfTheDay(parser, options).mistake;

@@ -22,6 +22,11 @@ struct Options {
                             QStringLiteral("Ispisuje reci koje se mogu sloziti od ovih dvanaest slova, od najduze, "
                                            "jednu u redu, i izlazi."),
                             QStringLiteral("SLOVA")};
+    QCommandLineOption check{QStringLiteral("check"),
+                             QStringLiteral("Ispisuje da li je REC rec iz recnika, a ako nije, sta recnik zna o njoj "
+                                            "(oblik koje reci, ime), i izlazi: 0 jeste rec, 1 nije, 3 recnik ne moze "
+                                            "da se procita."),
+                             QStringLiteral("REC")};
     QCommandLineOption daily{QStringLiteral("daily"),
                              QStringLiteral("Igra dana: prva igra ima ista slova za svakog igraca s istim recnikom "
                                             "na danasnji dan.")};
@@ -34,7 +39,7 @@ struct Options {
 void describe(QCommandLineParser &parser, const Options &options, bool withQtOptions = false);
 
 // Where the command line is answered, read before any application exists: help, the
-// version, the best words and a wrong command line on the terminal; a game in a window, if a
+// version, the best words, a word checked and a wrong command line on the terminal; a game in a window, if a
 // window system is named (-platform, -display, QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY).
 enum class Answer { terminal, window, noWindowSystem };
 Answer whereAnswered(int argc, char *argv[]);
@@ -48,7 +53,7 @@ struct RoundChoice {
 RoundChoice roundOfTheDay(const QCommandLineParser &parser, const Options &options);
 
 // What parsing lets through: an argument too many, an empty --dictionary, a value given
-// twice, a round of the day that cannot be. Empty when nothing is; values come escaped.
+// twice, --best with --check, a round of the day that cannot be. Empty when nothing is; values come escaped.
 QString mistakeInOptions(const QCommandLineParser &parser, const Options &options);
 
 // The bytes of argv (as Qt left it) that the option's text value came from: text loses the

@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "best_words_window.h"
 #include "button_label.h"
+#include "check_command.h"
 #include "messages.h"
 #include "rules_window.h"
 #include "time_bar.h"
@@ -180,7 +181,8 @@ void GameWindow::showBestWords()
     const std::vector<kodrevina::BestWord> best = *game_->bestWords();
     if (!bestWordsWindow_)
         bestWordsWindow_ = new BestWordsWindow(this);
-    bestWordsWindow_->showWords(best);
+    const auto &refusal = game_->refusal();
+    bestWordsWindow_->showWords(best, refusal ? kodrevina::refusalNote(refusal->word, refusal->note) : QString());
     // Under the list, the round of the day's result, measured by the round's best words.
     const auto line = roundOfTheDay_ ? kodrevina::shareLine(*roundOfTheDay_, *game_, best) : std::nullopt;
     bestWordsWindow_->showShareLine(line ? QString::fromStdString(*line) : QString());

@@ -1,4 +1,5 @@
 #include "best_words_command.h"
+#include "check_command.h"
 #include "command_line.h"
 #include "dictionary_location.h"
 #include "game_window.h"
@@ -136,6 +137,17 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         const int status = kodrevina::printBestWords(
             parser.value(options.best),
+            [&] { return kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary); }, out, err);
+        if (status == 2)
+            std::fprintf(stderr, "\n%s", qPrintable(parser.helpText()));
+        return status;
+    }
+
+    if (parser.isSet(options.check)) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        const int status = kodrevina::printCheck(
+            parser.value(options.check),
             [&] { return kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary); }, out, err);
         if (status == 2)
             std::fprintf(stderr, "\n%s", qPrintable(parser.helpText()));
