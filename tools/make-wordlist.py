@@ -216,14 +216,19 @@ ADJECTIVES_SPELT_AS_NAMES = frozenset({"zlatan", "radan"})
 # by an adjective, places, people, firms and brands. Found by going through the
 # small-letter entries spelt like a name that text shows in small letters (rule 8).
 NAMES_IN_SMALL_LETTERS = frozenset("""
-    audi babović bećir boing bogoljub bogumil borić bugarska caja cerić cile čova ćurčić češka dafina dalj
-    danska delić deša dikica dobrica doca đana đoka dragan dragana dudić dule duždević fejsbuk ferari fića
-    francuska gaćeša gazdić grabić grčka gugl hamer hercegovina honda hrvatska irska ješa jabukovo jaga
-    kajzer karan kerić knežević kolenović koštunica krcko krivošija kupinovo lazarica leskovac lika loznica
-    mađarska marlboro martin maša mašan masters mazda mengele mercedes milkan motorola mrkonja mrša naum
-    nato nemačka nes nokia obama peško pežo platiša polaris poljska predrag račić radiša reno resen samsung
-    sans sara šaponja šepa šerbedžija ševrolet sisoje sitroen srećko stojadin stojko stričević suzuki
-    švedska tanatos terazije tojota turska veljković veselko vračar vrančić vršac vučina zekonja zorica
+    audi autokomanda avramovski babović bentli bećir bogoljub bogumil boing borić bugarska caja
+    cerić cesna cile dafina dalj danska delić deša dikica dobrica doca dragan dragana dudić dule
+    duždević erbas fejsbuk ferari fijat fića folksvagen fortran francuska gazdić gaćeša gerber
+    grabić grčka gugl hamer harli hercegovina hiparh hjundai honda hrvatska iljušin irska jabukovo
+    jaga ješa kajzer karan kerić knežević kokan kolenović koštunica krajsler krcko krivošija
+    kupinovo lazarica leskovac lika loznica marlboro martin masters mazda mađarska maša mašan
+    mengele mercedes meseršmit mesina micubiši milkan miomir mlađen motorola mrkonja mrša nato naum
+    nemačka nes nokia obama oktavija pajero pampers paok pepsi peško pežo platiša polaris poljska
+    porše predrag radiša račić reno resen roleks samsung sans sara sezan simens sisoje sitroen skajp
+    slađan soni spitfajer srećko stenvej stoimen stojadin stojko stričević suzuki svetlan tanatos
+    terazije tojota tomos tošiba turska veljković veselko vikimedija vikipedija vikirečnik vord
+    vrančić vračar vršac vučina zekonja zenga zorica ćurčić češka čova đana đoka šanel šaponja šepa
+    šerbedžija ševrolet švedska
 """.split())
 
 # Two-letter entries that are no Serbian words: ad (the Latin preposition; the word for hell
@@ -658,11 +663,17 @@ def keeps(form, origins, expansion, knowledge):
 def name_copies(expansion, words, knowledge):
     """The small-letter entries spelt like a name that are no common word (rule 8): those that
     make a place's adjective (boston, bostonski) and that text does not show in small letters,
-    but for COMMON_NOUNS_NAMING_PLACES, and NAMES_IN_SMALL_LETTERS."""
+    but for COMMON_NOUNS_NAMING_PLACES; the lands named by an adjective's feminine (nemačka,
+    švajcarska); and NAMES_IN_SMALL_LETTERS."""
     def names_place(word):
         return any(f in expansion.place_classes for f in knowledge.entry_flags[word])
+
+    def feminine_adjective(word):    # a land named by an adjective: švajcarska/1091, Švajcarska
+        flags = knowledge.entry_flags[word] - set(PREFIXES)
+        return word.endswith("ka") and bool(flags) and flags <= expansion.adjective_classes
     return {w for w in words if w in knowledge.names and w not in COMMON_NOUNS_NAMING_PLACES
-            and ((w not in knowledge.small_letters and names_place(w)) or w in NAMES_IN_SMALL_LETTERS)}
+            and ((w not in knowledge.small_letters and names_place(w)) or feminine_adjective(w)
+                 or w in NAMES_IN_SMALL_LETTERS)}
 
 
 def drawable(expansion, words, knowledge, letters):
@@ -751,37 +762,59 @@ def shown_words(words, knowledge):
     return chosen
 
 
-def base_of(entry, words, places, knowledge, indefinites):
-    """The base form a form of the entry is given in forms.txt: the entry itself (an
-    adjective's masculine indefinite, when it has one), "-" for a name, None when the entry
-    is no word of the list (an ijekavian one, an unfit one)."""
+def base_of(analysis, words, expansion, knowledge, indefinites, suffixes):
+    """The base form a form is given in forms.txt by one of hunspell's analyses of it: its
+    entry (an adjective's masculine indefinite, when it has one; with ne- when the analysis has
+    the prefix), a place's adjective for a form of one, "-" for a name, None when the entry is
+    no word of the list (an ijekavian one, an unfit one)."""
+    fields = collections.defaultdict(list)
+    for field in analysis:
+        key, _, value = field.partition(":")
+        fields[key].append(value)
+    if not fields["st"]:
+        return None
+    entry = fields["st"][0]
+    flags = set(fields["fl"])
     if entry in PRONOUN_CASES:
         return PRONOUN_CASES[entry]
+    places = flags & expansion.place_classes
+    if places:
+        made = {r.apply(entry.lower()) for f in places for r in place_adjective_rules(suffixes[f], False)}
+        adjectives = sorted(made & words)
+        return adjectives[0] if adjectives else None
     if entry in words:
-        return None if UNFIT.search(entry) else indefinites.get(entry, entry)
-    if entry[:1].isupper() or entry in places or entry in knowledge.names:
+        base = indefinites.get(entry, entry)
+        if NEGATION_PREFIX in flags:
+            negated = [PREFIXES[NEGATION_PREFIX] + b for b in (base, entry)]
+            base = next((b for b in negated if b in words), None)
+        return None if base is None or UNFIT.search(base) else base
+    if entry[:1].isupper() or entry in expansion.places or entry in knowledge.names:
         return "-"
     return None
 
 
-def form_lines(attested, analyses, words, game_words, places, knowledge, indefinites):
+def form_lines(attested, analyses, words, game_words, expansion, knowledge, suffixes):
     """forms.txt: each form seen in text that is no word of the game, with its base form
-    (a common word before a name), one for each folded form."""
+    (a common word before a name), one for each folded form; of the spellings of one folded
+    form, those in small letters are asked first, and those with more of č ć š ž đ (web text
+    often leaves them out: ocima for očima) before the others."""
+    indefinites = {entry: form for form, origins in expansion.kinds.items() if form in words
+                   for kind, entry, prefixed in origins if kind == INDEFINITE and not prefixed}
     best = {}
-    for form in sorted(attested):
-        key = game_word(form.lower())
-        if key is None or key in game_words or UNFIT.search(form.lower()):
+    for form in sorted(attested, key=lambda f: (f != f.lower(), -sum(c in "čćšžđ" for c in f.lower()), f)):
+        lower = form.lower()
+        key = game_word(lower)
+        if key is None or key in game_words or UNFIT.search(lower) or (key in best and best[key][1] != "-"):
             continue
-        if form.lower() in PRONOUN_CASES:
-            if PRONOUN_CASES[form.lower()]:
-                best[key] = (form.lower(), PRONOUN_CASES[form.lower()])
+        if lower in PRONOUN_CASES:
+            if PRONOUN_CASES[lower]:
+                best[key] = (lower, PRONOUN_CASES[lower])
             continue
-        bases = {base_of(field[3:], words, places, knowledge, indefinites)
-                 for analysis in analyses.get(form, []) for field in analysis if field.startswith("st:")}
+        bases = {base_of(a, words, expansion, knowledge, indefinites, suffixes) for a in analyses.get(form, [])}
         common = sorted((b for b in bases if b and b != "-"), key=lambda b: (-knowledge.seen_forms[b], b))
         base = common[0] if common else ("-" if "-" in bases else None)
-        if base is not None and (key not in best or (best[key][1] == "-" and base != "-")):
-            best[key] = (form.lower(), base)
+        if base is not None and (key not in best or base != "-"):
+            best[key] = (lower, base)
     return sorted(f"{form}\t{base}" for form, base in best.values())
 
 
@@ -919,9 +952,7 @@ def main():
         shown.setdefault(game_word(word), word)     # a drawn word is shown in its own spelling
     print(f"{len(shown)} words that may be shown ({len(missing)} of the draw pool added)")
     print("  by length: " + by_length(shown))
-    indefinites = {entry: form for form, origins in expansion.kinds.items() if form in words
-                   for kind, entry, prefixed in origins if kind == INDEFINITE and not prefixed}
-    forms = form_lines(set(attested), attested_analyses, words, game_words, expansion.places, knowledge, indefinites)
+    forms = form_lines(set(attested), attested_analyses, words, game_words, expansion, knowledge, suffixes)
     print(f"{len(forms)} forms and names that text shows, {sum(l.endswith('-') for l in forms)} of them names")
 
     source = os.path.basename(args.dic)
