@@ -764,7 +764,7 @@ def shown_words(words, knowledge):
 
 def base_of(analysis, words, expansion, knowledge, indefinites, suffixes):
     """The base form a form is given in forms.txt by one of hunspell's analyses of it: its
-    entry (an adjective's masculine indefinite, when it has one; with ne- when the analysis has
+    entry (an adjective's masculine indefinite, see below; with ne- when the analysis has
     the prefix), a place's adjective for a form of one, "-" for a name, None when the entry is
     no word of the list (an ijekavian one, an unfit one)."""
     fields = collections.defaultdict(list)
@@ -783,7 +783,10 @@ def base_of(analysis, words, expansion, knowledge, indefinites, suffixes):
         adjectives = sorted(made & words)
         return adjectives[0] if adjectives else None
     if entry in words:
-        base = indefinites.get(entry, entry)
+        # The masculine indefinite of a qualitative adjective or one text shows (srećan, for
+        # srećni); a relational adjective's made-up one (izboran) would puzzle.
+        indefinite = indefinites.get(entry)
+        base = indefinite if indefinite and (entry in knowledge.qualitative or indefinite in knowledge.seen) else entry
         if NEGATION_PREFIX in flags:
             negated = [PREFIXES[NEGATION_PREFIX] + b for b in (base, entry)]
             base = next((b for b in negated if b in words), None)
