@@ -1,23 +1,27 @@
 #!/usr/bin/env python3
-"""Regenerate data/words.txt and data/drawable.txt from Debian's Serbian hunspell dictionary.
+"""Regenerate the game's word lists from Debian's Serbian hunspell dictionary.
 
-Usage: tools/make-wordlist.py [DIC] [-o OUTPUT] [--draw-output DRAW] [--attested SEEN]
-                              [--builder BUILDER] [--check]
+Usage: tools/make-wordlist.py [DIC] [-o OUTPUT] [--draw-output DRAW] [--shown-output SHOWN]
+                              [--forms-output FORMS] [--attested SEEN] [--builder BUILDER] [--check]
 
 DIC defaults to /usr/share/hunspell/sr_Latn_RS.dic (package hunspell-sr; its
-.aff file is read from beside it), OUTPUT to data/words.txt and DRAW to
-data/drawable.txt beside this script's directory. SEEN, data/attested.txt by
-default, holds the words seen in text (tools/extract-attested.sh makes it from
-tesseract-ocr-srp-latn). BUILDER, build/kodrevina-builder by default, folds the
-words (its --fold). With --check nothing is written: the exit status is 1 when an
-output differs from what would be written. Needs the programs hunspell and the
-builder.
+.aff file is read from beside it), OUTPUT to data/words.txt (the answers), DRAW
+to data/drawable.txt (the words the computer draws), SHOWN to data/shown.txt (the
+words that may be shown, spelt with diacritics) and FORMS to data/forms.txt (the
+forms and names text shows, each with its base form), beside this script's
+directory. SEEN, data/attested.txt by default, holds the words seen in text
+(tools/extract-attested.sh makes it from tesseract-ocr-srp-latn). BUILDER,
+build/kodrevina-builder by default, folds the words (its --fold). With --check
+nothing is written: the exit status is 1 when an output differs from what would
+be written. Needs the programs hunspell and the builder.
 
-What goes into the list: the base forms a dictionary of the language lists —
-nouns in the nominative singular, verbs in the infinitive, adjectives in the
-masculine nominative singular (the indefinite and the definite form: dobar and
-dobri, velik and veliki), adverbs (brzo, and in each degree: brže, najbrže),
-and the words that do not inflect. Every other inflected form stays out.
+What goes into the list: every base form a dictionary of the language lists for
+a common word — nouns in the nominative singular (or the plural, for a noun that
+has no singular), verbs in the infinitive, adjectives in the masculine
+nominative singular (the indefinite and the definite form: dobar and dobri,
+velik and veliki), adverbs (brzo, and in each degree: brže, najbrže), the words
+that do not inflect and the personal pronouns in the nominative. Every other
+form stays out, and so do the names of places and people.
 
 hunspell-sr's affix file carries no tags saying which form an affix makes, so
 the rule is read from the affix classes themselves. An entry of the .dic file
@@ -49,18 +53,26 @@ one word, one rule (strip, add) per form:
  5. An entry with the prefix class ne- (PFX 19) also gives ne- before itself
     and before each form rule 2 adds (prijatelj -> neprijatelj, srećni ->
     nesrećan).
- 6. Every form rules 2, 3 and 5 add is confirmed by hunspell's own analysis
+ 6. Every form rules 2, 3, 5 and 8 add is confirmed by hunspell's own analysis
     (hunspell -m): hunspell must derive it from its entry by that class (and
-    that prefix). A form it does not derive so stops the script. Of them, only
-    the masculine definite of an entry's own adjective (veliki) and the
-    adjectives of places stay unless seen in text (in SEEN, in small letters or
-    all in capitals): the rules cannot tell a participle's neuter (pomagano)
-    from an adverb, nor a ne- word that is one (nesrećan) from one that is none
-    (negrubost), but text can.
- 7. The words in WORDS_OUTSIDE_ENTRIES are added: common adverbs and pronouns
-    that hunspell-sr holds only as a form of an unrelated entry (kako as a case
-    of kaka, sada of sad) or of an adjective without an indefinite form
-    (malo, mnogo, vrlo); hunspell must accept each.
+    that prefix). A form it does not derive so stops the script. Of them, the
+    masculine definite of an entry's own adjective (veliki) and the adjectives
+    of places are kept as they are; the masculine indefinite (temeljan) when
+    text shows it or any form of its entry (temeljni, temeljnog: the entry is a
+    common word); every other form only when seen in text (in SEEN, in small
+    letters or all in capitals). A participle's neuter (napisano, uvelo) is no
+    adverb and stays out even so, but for PARTICIPLE_ADVERBS (otvoreno); a
+    participle is an adjective entry that is a verb entry's participle by its
+    ending (PARTICIPLE_STEMS: napisan of napisati, vraćen of vratiti). A form
+    spelt like a name (bojan, beside Bojan) stays out unless its adjective has
+    a comparative (miran, mirniji) or is in ADJECTIVES_SPELT_AS_NAMES.
+ 7. The words in WORDS_OUTSIDE_ENTRIES are added: common adverbs, prepositions,
+    pronouns and plural nouns that hunspell-sr holds only as a form of an
+    unrelated entry (kako as a case of kaka, tokom of tok, novine of novina) or
+    of an adjective without an indefinite form (malo, mnogo, vrlo), and
+    COMMON_NOUNS_SPELT_AS_NAMES (ljubica, held only as Ljubica); hunspell must
+    accept each. The cases of the personal pronouns (PRONOUN_CASES: mene, nje,
+    ga) are left out.
  8. Left out: words with a capital letter (names), the abbreviations in
     ABBREVIATIONS, Roman numerals (ROMAN_NUMERAL, except NOT_NUMERALS), the
     two-letter entries in NOT_WORDS, and the names of places that hunspell-sr
@@ -68,7 +80,13 @@ one word, one rule (strip, add) per form:
     whose entries have only classes that decline an adjective in -ski, -čki,
     -ćki, -ški or -cki of another word (sombor/1061 -> somborski, srbija/1206
     -> srpski, srbijanski). Those adjectives, the adjectives of places and
-    peoples, are added in the masculine.
+    peoples, are added in the masculine. hunspell-sr also writes many other
+    names in small letters beside their capital (boston/7 beside Boston/7,
+    dragana beside Dragana): such a word is left out when it makes a place's
+    adjective and text never shows it in small letters (but for
+    COMMON_NOUNS_NAMING_PLACES: breza), when it is a land named by an
+    adjective's feminine (nemačka), or when it is in NAMES_IN_SMALL_LETTERS;
+    its place's adjective (bostonski, leskovački) is added.
  9. Ekavian only: a word with ije or je after a consonant is left out when
     reading some of those as e gives a word of the list or a form rule 6 left
     out (dijete -> dete, mlijeko -> mleko, vidjeti -> videti, bezbijednost ->
@@ -84,8 +102,16 @@ one word, one rule (strip, add) per form:
     order. The script has no folding of its own.
 
 11. The draw pool (--draw-output): of the words of 8 to 12 letters, the entries of
-    hunspell-sr (rule 1, no form the rules make) seen in text and common; see
+    hunspell-sr (rule 1, no form the rules make) seen in text and common, no
+    participle, nothing unfit (UNFIT_ROOTS) and none of NOT_DRAWN; see
     MIN_DRAWABLE for the rule.
+12. The words that may be shown (--shown-output): the words of the list of 2 to 12
+    letters once folded that text shows, and those of rule 7, less every word made
+    on UNFIT_ROOTS; of spellings that fold alike, the one with the most forms seen.
+    The forms (--forms-output): every word of SEEN, in either letter case, of 2 to
+    12 letters once folded, that is no word of the list, with the base form
+    hunspell derives it from (a word of the list), or - when that is a name; none
+    for a form of an unfit word.
 
 What the rules let in wrongly is measured in data/README.md. Rule 9 takes out an
 ekavian word whose je after l or n is its own when its twin exists (grljeni,
@@ -182,8 +208,8 @@ PARTICIPLE_ADVERBS = frozenset("""
 # lj after a labial to nothing: najavljen, najaviti).
 PARTICIPLE_STEMS = (
     ("an", ("ati",)), ("ven", ("ti",)), ("jen", ("ti",)), ("nut", ("nuti",)), ("ut", ("uti",)), ("et", ("eti",)),
-    ("esen", ("eti",)), ("ezen", ("esti",)), ("đen", ("ći", "diti", "deti")), ("ćen", ("titi", "teti", "ćiti")),
-    ("šćen", ("stiti",)), ("šten", ("stiti",)), ("šen", ("siti", "šiti", "seti")), ("žen", ("ziti", "žiti", "ći")),
+    ("esen", ("eti",)), ("ezen", ("esti",)), ("eden", ("esti",)), ("eten", ("esti",)),
+    ("đen", ("ći", "diti", "deti")), ("ćen", ("titi", "teti", "ćiti")), ("šćen", ("stiti",)), ("šten", ("stiti",)), ("šen", ("siti", "šiti", "seti")), ("žen", ("ziti", "žiti", "ći")),
     ("čen", ("ći", "citi", "čiti", "kiti")), ("ljen", ("iti", "liti", "leti")), ("njen", ("niti", "neti")),
     ("šnjen", ("sniti",)), ("žnjen", ("zniti",)), ("en", ("iti", "eti", "sti", "ati")),
     ("ao", ("ati", "sti", "ći")), ("eo", ("eti", "sti", "esti")), ("io", ("iti", "eti")), ("uo", ("uti",)),
