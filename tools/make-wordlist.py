@@ -840,7 +840,9 @@ def form_lines(attested, analyses, words, game_words, expansion, knowledge, suff
                 best[key] = (lower, PRONOUN_CASES[lower])
             continue
         bases = {base_of(a, words, expansion, knowledge, indefinites, suffixes) for a in analyses.get(form, [])}
-        common = sorted((b for b in bases if b and b != "-"), key=lambda b: (-knowledge.seen_forms[b], b))
+        # A base the builder leaves out (bolji_, an entry with a trailing _) is none.
+        common = sorted((b for b in bases if b and b != "-" and b.translate(FOLDING) in game_words),
+                        key=lambda b: (-knowledge.seen_forms[b], b))
         base = common[0] if common else ("-" if "-" in bases else None)
         if base is not None and (key not in best or base != "-"):
             best[key] = (lower, base)
