@@ -477,17 +477,10 @@ def place_adjective_rules(rules, comparative):
     return [r for r in rules if r.add in masculines]
 
 
-def expand(entries, suffixes):
-    comparatives = {flag for _, flags in entries if SUPERLATIVE_PREFIX in flags for flag in flags}
-    chosen = {flag: base_form_rules(rules, flag in comparatives) for flag, rules in suffixes.items()}
-    place_rules = {flag: place_adjective_rules(rules, flag in comparatives) for flag, rules in suffixes.items()}
-    result = Expansion()
-    result.adjective_classes = {flag for flag, rules in chosen.items() if rules and flag not in comparatives}
-    result.place_classes = {flag for flag, rules in place_rules.items()
-                            if rules and all(PLACE_ADJECTIVE.search(r.add) for r in rules)}
-
-    # Rule 8: a small-letter word all of whose entries only make a place's adjective is the
-    # place's name (sombor/1061 beside Sombor/2; srbija/1206, whose adjective is srpski).
+def find_places(result, entries, place_rules):
+    """Rule 8's places: a small-letter word all of whose entries only make a place's adjective
+    is the place's name (sombor/1061 beside Sombor/2; srbija/1206, whose adjective is srpski);
+    and the adjectives of a word spelt like a name besides, in case it is one."""
     flags_of = collections.defaultdict(set)
     for word, flags in entries:
         flags_of[word].update(f for f in flags if f not in PREFIXES)
@@ -497,19 +490,36 @@ def expand(entries, suffixes):
         made = [(flag, [r.apply(word) for r in place_rules.get(flag, [])]) for flag in flags]
         if all(forms and None not in forms and all(PLACE_ADJECTIVE.search(f) for f in forms) for _, forms in made):
             result.places.add(word)
-            for flag, forms in made:
-                for form in forms:
-                    result.derived[form].add((word, flag, None))
-                    result.sure.add(form)
-                    result.place_adjectives.add(form)
+            add_place_adjectives(result, word, made, True)
         elif word.capitalize() in flags_of:
             # Perhaps a place's name beside a common word (boston/7, boston/1057): its adjective
             # (bostonski) is added if the word is taken for the place (name_copies).
-            for flag, forms in made:
-                if flag in result.place_classes and forms and None not in forms:
-                    result.name_adjectives[word].update(forms)
-                    for form in forms:
-                        result.derived[form].add((word, flag, None))
+            made = [(f, forms) for f, forms in made if f in result.place_classes and forms and None not in forms]
+            add_place_adjectives(result, word, made, False)
+
+
+def add_place_adjectives(result, word, made, place):
+    """The adjectives (flag, forms) a place makes, or a word spelt like a name in case it is one."""
+    for flag, forms in made:
+        for form in forms:
+            result.derived[form].add((word, flag, None))
+            if place:
+                result.sure.add(form)
+                result.place_adjectives.add(form)
+            else:
+                result.name_adjectives[word].add(form)
+
+
+def expand(entries, suffixes):
+    comparatives = {flag for _, flags in entries if SUPERLATIVE_PREFIX in flags for flag in flags}
+    chosen = {flag: base_form_rules(rules, flag in comparatives) for flag, rules in suffixes.items()}
+    place_rules = {flag: place_adjective_rules(rules, flag in comparatives) for flag, rules in suffixes.items()}
+    result = Expansion()
+    result.adjective_classes = {flag for flag, rules in chosen.items() if rules and flag not in comparatives}
+    result.place_classes = {flag for flag, rules in place_rules.items()
+                            if rules and all(PLACE_ADJECTIVE.search(r.add) for r in rules)}
+
+    find_places(result, entries, place_rules)
 
     for word, flags in entries:
         if not is_raw_word(word):
