@@ -217,14 +217,14 @@ private slots:
     }
 
     // The round the README works out by hand and the screenshot shows, over the shipped
-    // dictionary: eleven letters, the word at position 345 of the 369 it may draw.
+    // dictionary: eleven letters, the word at position 327 of the 350 it may draw.
     void shippedDictionary()
     {
         QString problem;
         const auto words = testing::openFile(QStringLiteral(KODREVINA_DICTIONARY_PATH), &problem);
         QVERIFY2(words, qPrintable(problem));
-        QCOMPARE(words->count(11), 369);
-        QCOMPARE(QString::fromStdString(words->wordAt(11, 345)), QStringLiteral("umnozavanje"));
+        QCOMPARE(words->count(11), 350);
+        QCOMPARE(QString::fromStdString(words->wordAt(11, 327)), QStringLiteral("umnozavanje"));
         ScriptedRandom own;
         Game game(*words, own);
         kodrevina::drawRoundOfTheDay(game, {2026, 12, 24});

@@ -1,7 +1,8 @@
 // The shipped dictionary holds the words a player knows: common words in their base forms
 // (tables in base_words.txt), not their inflected forms (inflected_words.txt) nor names and
 // forms that are no words (refused_words.txt), and the ekavian spelling of a word, not the
-// ijekavian one beside it.
+// ijekavian one beside it. The lists the game shows and explains from agree with the answers,
+// and show nothing unfit.
 
 #include "open_for_test.h"
 
@@ -35,6 +36,18 @@ QStringList lines(const QString &path)
     return result;
 }
 
+// A word as the game plays it: c for č and ć, s for š, z for ž, dj for đ.
+QString folded(const QString &word)
+{
+    QString result = word;
+    result.replace(u'č', u'c').replace(u'ć', u'c').replace(u'š', u's').replace(u'ž', u'z');
+    return result.replace(QStringLiteral("đ"), QStringLiteral("dj"));
+}
+
+QSet<QString> setOf(const QStringList &words) { return QSet<QString>(words.cbegin(), words.cend()); }
+
+QString dataFile(const char *name) { return QStringLiteral(KODREVINA_DATA_DIR "/") + QLatin1String(name); }
+
 // One row per line of a table file: its first field names the kind, the rest are words.
 void addKinds(const QString &path)
 {
@@ -67,6 +80,10 @@ private slots:
     void ekavianOnly_data();
     void ekavianOnly();
     void noIjekavianBesideItsTwin();
+    void shownWordsAreAnswers();
+    void formsAreRefusedWords();
+    void unfitNeverShown_data();
+    void unfitNeverShown();
 
 private:
     void refusesAll();
@@ -162,6 +179,71 @@ void TestWordList::noIjekavianBesideItsTwin()
         }
     }
     QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("%1 left, as: ").arg(left.size()) + left.mid(0, 20).join(u' ')));
+}
+
+// Every word that may be shown is an answer, spelt once; every drawable word may be shown.
+void TestWordList::shownWordsAreAnswers()
+{
+    const QSet<QString> answers = setOf(lines(QStringLiteral(KODREVINA_WORDLIST_PATH)));
+    QSet<QString> shown;
+    QStringList wrong;
+    for (const QString &spelling : lines(dataFile("shown.txt"))) {
+        const QString word = folded(spelling);
+        if (!answers.contains(word) || shown.contains(word))
+            wrong << spelling;
+        shown.insert(word);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("no answer, or twice: ") + wrong.mid(0, 20).join(u' ')));
+    QStringList hidden;
+    for (const QString &word : lines(dataFile("drawable.txt"))) {
+        if (!shown.contains(word))
+            hidden << word;
+    }
+    QVERIFY2(hidden.isEmpty(), qPrintable(QStringLiteral("drawn, never shown: ") + hidden.mid(0, 20).join(u' ')));
+}
+
+// Every form is a refused word of 2 to 12 letters, once, given with an answer or as a name.
+void TestWordList::formsAreRefusedWords()
+{
+    const QSet<QString> answers = setOf(lines(QStringLiteral(KODREVINA_WORDLIST_PATH)));
+    static const QRegularExpression gameWord(QStringLiteral("^[a-z]{2,12}$"));
+    QSet<QString> forms;
+    QStringList wrong;
+    for (const QString &line : lines(dataFile("forms.txt"))) {
+        const QStringList fields = line.split(u'\t');
+        const QString form = folded(fields.value(0));
+        const bool baseRight = fields.size() == 2 && (fields[1] == u'-' || answers.contains(folded(fields[1])));
+        if (!baseRight || !gameWord.match(form).hasMatch() || answers.contains(form) || forms.contains(form))
+            wrong << line;
+        forms.insert(form);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 wrong, as: ").arg(wrong.size()) + wrong.mid(0, 10).join(u' ')));
+}
+
+void TestWordList::unfitNeverShown_data()
+{
+    QTest::addColumn<QStringList>("words");
+    // Words that are answers (hunspell-sr lists them) but never drawn, listed or explained.
+    QTest::newRow("vulgar") << QStringList{"jebati", "sjebavanje", "jebavanje", "pizda", "kurva", "govno", "sranje",
+                                           "pornografski", "pornografija"};
+    QTest::newRow("slur") << QStringList{"peder", "ciganski", "siptarski", "retard"};
+}
+
+void TestWordList::unfitNeverShown()
+{
+    QFETCH(QStringList, words);
+    const QSet<QString> answers = setOf(lines(QStringLiteral(KODREVINA_WORDLIST_PATH)));
+    QSet<QString> shown;
+    for (const QString &spelling : lines(dataFile("shown.txt")))
+        shown.insert(folded(spelling));
+    const QSet<QString> drawable = setOf(lines(dataFile("drawable.txt")));
+    QSet<QString> bases;
+    for (const QString &line : lines(dataFile("forms.txt")))
+        bases.insert(folded(line.section(u'\t', 1)));
+    for (const QString &word : words) {
+        QVERIFY2(answers.contains(word), qPrintable(word + QStringLiteral(" is no answer")));
+        QVERIFY2(!shown.contains(word) && !drawable.contains(word) && !bases.contains(word), qPrintable(word));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWordList)
