@@ -381,6 +381,10 @@ private slots:
         QCOMPARE(form.game().points(), 110);
         // One attempt: the verdict closed the box, and nothing typed after it is judged.
         QVERIFY(!input->isEnabled());
+        // Nor does the computer's word promise that opening the list will close the round.
+        const auto *computerWord = form.findChild<QWidget *>(QStringLiteral("txtNajduza"));
+        QVERIFY(computerWord->toolTip().contains(QLatin1String("F2")));
+        QVERIFY(!computerWord->toolTip().contains(QLatin1String("zavrsena")));
         for (const char letter : {'n', 'e'})
             QTest::keyClick(form.windowHandle(), letter);
         QTest::keyClick(form.windowHandle(), Qt::Key_Return);

@@ -292,10 +292,14 @@ void GameWindow::showPhase()
         clockTimer_.start();
     else
         clockTimer_.stop();
-    computerWordBox_->setToolTip(game_->roundOver()
-                                     ? QStringLiteral("Najduze reci od ovih slova: klik ili F2. Tada je runda "
-                                                      "zavrsena: poeni ostaju, nova rec se ne ocenjuje.")
-                                     : QString());
+    // A closed round (the round of the day after its verdict) has nothing left to close.
+    if (!game_->roundOver())
+        computerWordBox_->setToolTip(QString());
+    else if (game_->roundClosed())
+        computerWordBox_->setToolTip(QStringLiteral("Najduze reci od ovih slova: klik ili F2."));
+    else
+        computerWordBox_->setToolTip(QStringLiteral("Najduze reci od ovih slova: klik ili F2. Tada je runda "
+                                                    "zavrsena: poeni ostaju, nova rec se ne ocenjuje."));
 }
 
 void GameWindow::showLetters()
