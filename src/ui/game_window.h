@@ -49,6 +49,7 @@ protected:
 private:
     void onNewGame();
     void onStartStop();
+    void spacePressed();
     void onAnswerEdited(const QString &text);
 
     // The best words of the round, once it is over: opened, or brought up to date. Opening
@@ -61,6 +62,8 @@ private:
     void showLetters();
     void showMessage();
     void showBar();
+    void keepFocus();
+    void addSpokenKeys();
 
     std::unique_ptr<kodrevina::WordSource> words_;
     std::unique_ptr<kodrevina::RandomSource> random_;
@@ -74,6 +77,9 @@ private:
     QTimer messageTimer_;
 
     Announcer *announcer_ = nullptr;
+    // The slots whose letter has been said; the character last typed in the answer box.
+    int lettersTold_ = 0;
+    QChar lastTyped_;
     BestWordsWindow *bestWordsWindow_ = nullptr;
     RulesWindow *rulesWindow_ = nullptr;
 
