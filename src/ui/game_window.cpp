@@ -268,10 +268,8 @@ void GameWindow::gameChanged(Change changes)
         answerBox_->setText(QString::fromStdString(game_->answer()));
     if (has(changes, Change::computerWord))
         computerWordBox_->setText(QString::fromStdString(game_->shownComputerWord()));
-    if (has(changes, Change::points)) {
+    if (has(changes, Change::points))
         pointsLabel_->setText(QString::number(game_->points()));
-        pointsLabel_->setAccessibleName(pointsName(game_->points()));
-    }
     if (has(changes, Change::message))
         showMessage();
     if (has(changes, Change::bar)) {

@@ -103,8 +103,6 @@ QString GameWindowControls::title(const QString &round)
     return QStringLiteral("Kodrevina - ") + (round.isEmpty() ? QStringLiteral("Demo") : round);
 }
 
-QString GameWindowControls::pointsName(int points) { return QStringLiteral("Poeni: %1").arg(points); }
-
 void GameWindowControls::setupUi(QWidget *window)
 {
     window->setWindowTitle(title());
@@ -166,7 +164,8 @@ void GameWindowControls::setupUi(QWidget *window)
     fitFont(pointsCaption, {pointsCaption->text()});
     pointsLabel_ = label(pointsPanel, "lblPoeni", pointsRect, QStringLiteral("0"), gameFont(11.25, true),
                      Qt::AlignHCenter | Qt::AlignTop);
-    pointsLabel_->setAccessibleName(pointsName(0));
+    // Read as its number after its caption, once: the caption names it.
+    pointsCaption->setBuddy(pointsLabel_);
     // The most and the fewest points: twelve letters at once, two letters at the last second.
     fitFont(pointsLabel_, {QString::number(10 * kodrevina::slotCount), QString::number(10 * 2 - kodrevina::Game::answerTicks)});
 
