@@ -4,6 +4,7 @@
 #include "best_words_window.h"
 #include "button_label.h"
 #include "messages.h"
+#include "named_context_menu.h"
 #include "rules_window.h"
 #include "spoken.h"
 #include "time_bar.h"
@@ -102,6 +103,9 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
     connect(windowShortcut(this, "shortcutPravila", {QKeySequence(Qt::Key_F1)}), &QShortcut::activated, this,
             &GameWindow::showRules);
     addSpokenKeys();
+    nameContextMenu(
+        answerBox_, QStringLiteral("Meni za vašu reč"), [this] { return answerBox_->createStandardContextMenu(); },
+        announcer_);
     // A letter the answer cannot take is said as refused, where a reader echoes every key.
     answerBox_->installEventFilter(this);
     connect(answerBox_, &QLineEdit::inputRejected, this, [this] {

@@ -1,6 +1,8 @@
 #include "rules_window.h"
 
+#include "announcer.h"
 #include "companion_window.h"
+#include "named_context_menu.h"
 #include "widget_style.h"
 
 #include <QLabel>
@@ -64,6 +66,9 @@ RulesWindow::RulesWindow(QWidget *gameWindow)
     fillBackground(text, controlBack);
     fillBackground(text->viewport(), controlBack);
     heading->setBuddy(text);
+    nameContextMenu(
+        text, QStringLiteral("Meni pravila"), [text] { return text->createStandardContextMenu(); },
+        new Announcer(this));
     text_ = text;
 
     auto *layout = new QVBoxLayout(this);
