@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest>
 #include <qpa/qplatformaccessibility.h>
@@ -592,6 +593,25 @@ private slots:
         w.key(Qt::Key_Space);
         QVERIFY(w.drewSecondGame());
         QCOMPARE(QApplication::focusWidget(), w.find("lblStartStop"));
+    }
+
+    // The answer box's context menu is named as it opens, an action it can take current: a
+    // bare popup opens without a word for a reader.
+    void contextMenuNamed()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.reachAnswering();
+        ScreenReader reader;
+        QContextMenuEvent open(QContextMenuEvent::Keyboard, QPoint(5, 5), w.input()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.input(), &open);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(ScreenReader::names(QAccessible::ObjectShow, notice), QStringList{QStringLiteral("Meni za vašu reč")});
+        QCOMPARE(menu->accessibleName(), QStringLiteral("Meni za vašu reč"));
+        QVERIFY(menu->activeAction() && menu->activeAction()->isEnabled());
+        menu->close();
+        QCOMPARE(QApplication::focusWidget(), w.input());
     }
 
     // The rules opened from the best words give the focus back to the list when they close.

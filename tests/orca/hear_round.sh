@@ -13,7 +13,7 @@ set -uo pipefail
 
 program=$1
 source=$2
-here=$(dirname "$0")
+here=$(cd "$(dirname "$0")" && pwd)
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 
