@@ -146,7 +146,10 @@ private slots:
             QAccessibleInterface *cell = table->tableInterface()->cellAt(list->currentRow(), column);
             const QList<QAccessibleInterface *> headers = cell->tableCellInterface()->columnHeaderCells();
             QCOMPARE(headers.size(), 1);
-            QCOMPARE(headers.first()->text(QAccessible::Name), columns[column]);
+            const QString header = headers.first()->text(QAccessible::Name);
+            // Qt hands the header cells over unregistered: registered, they can go.
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(headers.first()));
+            QCOMPARE(header, columns[column]);
         }
         QCOMPARE(table->tableInterface()->cellAt(list->currentRow(), 3)->text(QAccessible::Name),
                  QStringLiteral("računar"));
