@@ -506,6 +506,19 @@ private slots:
         QCOMPARE(ScreenReader::names(QAccessible::ObjectShow, notice), (QStringList{row, time}));
     }
 
+    // F2 before the round is over opens nothing, and says so once.
+    void bestWordsTooEarly()
+    {
+        Window w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.reachAnswering();
+        ScreenReader reader;
+        w.key(Qt::Key_F2);
+        QCOMPARE(ScreenReader::names(QAccessible::ObjectShow, notice),
+                 QStringList{QStringLiteral("Najduže reči posle kraja runde.")});
+        QVERIFY(!w.form->findChild<QWidget *>(QStringLiteral("najduzeReci")));
+    }
+
     // While the answer clock runs, the time left is said unasked at 30, 10 and 5 seconds.
     void timeLeftUnasked()
     {
