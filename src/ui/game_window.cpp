@@ -335,7 +335,6 @@ void GameWindow::showPhase()
 
 void GameWindow::showLetters()
 {
-
     for (int i = 0; i < kodrevina::slotCount; ++i) {
         const char letter = game_->slotShows(i);
         QLabel *slot = slotLabels_[static_cast<std::size_t>(i)];
