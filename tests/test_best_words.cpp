@@ -132,8 +132,27 @@ private slots:
         // Beside the game's window, not over it.
         QVERIFY(!w.view()->frameGeometry().intersects(w.form->frameGeometry()));
         auto *list = w.view()->findChild<QTableWidget *>();
-        QCOMPARE(list->accessibleName(), QStringLiteral("Najduze reci"));
         QTRY_COMPARE(QApplication::focusWidget(), list);
+        // To a reader: the window by its name as said, once (the list has none of its own);
+        // the list opens on the computer's word; every column is named, the marks' too.
+        QCOMPARE(QAccessible::queryAccessibleInterface(w.view())->text(QAccessible::Name),
+                 QStringLiteral("Najduže reči"));
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(table->text(QAccessible::Name), QString());
+        QVERIFY(rows.at(list->currentRow()).endsWith(QLatin1String("racunar")));
+        const QStringList columns = {QStringLiteral("Reč"), QStringLiteral("Slova"), QStringLiteral("Poeni"),
+                                     QStringLiteral("Oznaka")};
+        for (int column = 0; column < columns.size(); ++column) {
+            QAccessibleInterface *cell = table->tableInterface()->cellAt(list->currentRow(), column);
+            const QList<QAccessibleInterface *> headers = cell->tableCellInterface()->columnHeaderCells();
+            QCOMPARE(headers.size(), 1);
+            const QString header = headers.first()->text(QAccessible::Name);
+            // Qt hands the header cells over unregistered: registered, they can go.
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(headers.first()));
+            QCOMPARE(header, columns[column]);
+        }
+        QCOMPARE(table->tableInterface()->cellAt(list->currentRow(), 3)->text(QAccessible::Name),
+                 QStringLiteral("računar"));
     }
 
     // The heading says first why the round's last answer was refused, as far as the words
@@ -258,7 +277,9 @@ private slots:
         QTest::keyClick(view.windowHandle(), Qt::Key_K, Qt::AltModifier);
         QTRY_COMPARE(clipboard->text(), line);
         QCOMPARE(copied->text(), QStringLiteral("Rezultat je kopiran."));
-        QCOMPARE(QAccessible::queryAccessibleInterface(view.findChild<QWidget *>("najavaKopiranja"))->text(QAccessible::Name),
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                     view.findChild<QWidget *>("najavaKopiranja")->findChild<QWidget *>("obavestenje"))
+                     ->text(QAccessible::Name),
                  QStringLiteral("Rezultat je kopiran."));
         auto *clearing = view.findChild<QTimer *>("kopiranoTimer");
         QVERIFY(clearing->isActive());

@@ -167,8 +167,9 @@ private slots:
                                     .arg(inWindow.height())));
             ++checked;
         }
-        // picSlova, its twelve slots, the twelve other controls and the announcer over the info line
-        QCOMPARE(checked, 26);
+        // picSlova, its twelve slots, the twelve other controls and the announcer over the
+        // info line with its notification
+        QCOMPARE(checked, 27);
     }
 
     // Each text a control can show, its widest case included, fits in the control.

@@ -20,10 +20,15 @@ KODREVINA_PACKAGES=(
 # for the package test, what dpkg-buildpackage needs to build the Debian packages (dpkg-dev,
 # build-essential, debhelper) and Debian's package checker; clang (Debian 12's is clang 14),
 # the second compiler the tests are built with; for the start-up benchmark, the X test
-# extension's library (it presses Start as from the keyboard) and the private X server.
+# extension's library (it presses Start as from the keyboard) and the private X server; for
+# the round played by ear, the Orca screen reader and what orca-hears runs it on (a D-Bus
+# session and AT-SPI, a window manager, PulseAudio, speech-dispatcher with espeak-ng, xdotool
+# for the keys, a Serbian locale).
 KODREVINA_TEST_PACKAGES=(
     libbenchmark-dev qt6-base-private-dev fonts-dejavu-core clang
     libxtst-dev xvfb
+    orca speech-dispatcher speech-dispatcher-espeak-ng at-spi2-core dbus-daemon dbus-bin
+    openbox pulseaudio xdotool x11-utils procps python3 locales
     desktop-file-utils appstream
     dpkg-dev build-essential debhelper
     lintian

@@ -4,6 +4,7 @@
 #include "companion_window.h"
 #include "widget_style.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -23,13 +24,14 @@ namespace {
 
 enum Column { wordColumn, lengthColumn, pointsColumn, markColumn };
 
-QString markOf(const kodrevina::BestWord &word)
+// The marks as shown, or (spoken) as said.
+QString markOf(const kodrevina::BestWord &word, bool spoken = false)
 {
     QStringList marks;
     if (word.computerWord)
-        marks << QStringLiteral("racunar");
+        marks << (spoken ? QStringLiteral("računar") : QStringLiteral("racunar"));
     if (word.playerWord)
-        marks << QStringLiteral("vasa rec");
+        marks << (spoken ? QStringLiteral("vaša reč") : QStringLiteral("vasa rec"));
     return marks.join(QStringLiteral(", "));
 }
 
@@ -39,6 +41,9 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     : QWidget(gameWindow, companionFlags)
 {
     setUpCompanion(this, QStringLiteral("najduzeReci"), QStringLiteral("Najduze reci"));
+    // Heard once, by its title as it is said; the list in it has no name of its own, so a
+    // reader goes on to its current row.
+    setAccessibleName(QStringLiteral("Najduže reči"));
 
     heading_ = new QLabel(this);
     heading_->setObjectName(QStringLiteral("lblNajduze"));
@@ -49,9 +54,13 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     // it was told of and lets them go with the rows, where a tree makes a new one each time.
     list_ = new QTableWidget(0, markColumn + 1, this);
     list_->setObjectName(QStringLiteral("lstNajduze"));
-    list_->setAccessibleName(QStringLiteral("Najduze reci"));
     list_->setFont(gameFont(11.25, false));
     list_->setHorizontalHeaderLabels({QStringLiteral("Rec"), QStringLiteral("Slova"), QStringLiteral("Poeni"), QString()});
+    // Every column named for a reader, as it is said; the marks' column shows no heading.
+    const QStringList columnNames = {QStringLiteral("Reč"), QStringLiteral("Slova"), QStringLiteral("Poeni"),
+                                     QStringLiteral("Oznaka")};
+    for (int column = wordColumn; column <= markColumn; ++column)
+        list_->horizontalHeaderItem(column)->setData(Qt::AccessibleTextRole, columnNames[column]);
     QHeaderView *header = list_->horizontalHeader();
     header->setFont(gameFont(9.75, true));
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -68,7 +77,7 @@ BestWordsWindow::BestWordsWindow(QWidget *gameWindow)
     // The arrows move from cell to cell; Tab leaves the list.
     list_->setTabKeyNavigation(false);
     fillBackground(list_, controlBack);
-    heading_->setBuddy(list_);
+    list_->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
@@ -125,7 +134,10 @@ void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words, c
     list_->setRowCount(0);
     list_->setRowCount(static_cast<int>(words.size()));
     int row = 0;
+    computerRow_ = 0;
     for (const kodrevina::BestWord &word : words) {
+        if (word.computerWord)
+            computerRow_ = row;
         const QStringList texts = {QString::fromStdString(word.word), QString::number(word.length),
                                    QString::number(word.points), markOf(word)};
         QFont font = list_->font();
@@ -135,6 +147,8 @@ void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words, c
             if (column == lengthColumn || column == pointsColumn)
                 item->setTextAlignment(Qt::AlignCenter);
             item->setFont(font);
+            if (column == markColumn)
+                item->setData(Qt::AccessibleTextRole, markOf(word, true));
             list_->setItem(row, column, item);
         }
         ++row;
@@ -142,8 +156,9 @@ void BestWordsWindow::showWords(const std::vector<kodrevina::BestWord> &words, c
     for (int column = wordColumn; column <= markColumn; ++column)
         list_->resizeColumnToContents(column);
     fitWidth();
+    // The list opens on the computer's word.
     if (row > 0)
-        list_->setCurrentCell(0, wordColumn);
+        list_->setCurrentCell(computerRow_, wordColumn);
 }
 
 void BestWordsWindow::showShareLine(const QString &line)
@@ -178,4 +193,25 @@ void BestWordsWindow::openBeside()
 {
     ::openBeside(this, parentWidget());
     list_->setFocus();
+}
+
+bool BestWordsWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A reader told of the list's focus says the table, not its current row: the row is
+    // told too, as the focus moving to its cell.
+    if (watched == list_ && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, list_, [this] {
+            QAccessibleInterface *table = QAccessible::queryAccessibleInterface(list_);
+            QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+            QAccessibleInterface *cell = cells && list_->hasFocus() && list_->currentRow() >= 0
+                                             ? cells->cellAt(list_->currentRow(), list_->currentColumn())
+                                             : nullptr;
+            if (!cell)
+                return;
+            QAccessibleEvent focus(list_, QAccessible::Focus);
+            focus.setChild(table->indexOfChild(cell));
+            QAccessible::updateAccessibility(&focus);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -30,6 +30,9 @@ public:
     // Opens it beside the game's window, the list focused.
     void openBeside();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QLabel *heading_;
     QTableWidget *list_;
@@ -38,5 +41,6 @@ private:
     // "Rezultat je kopiran." for a moment after a copy, also told to assistive technology.
     QLabel *copied_;
     Announcer *announcer_;
+    int computerRow_ = 0;
     void fitWidth();
 };

@@ -29,6 +29,7 @@ bool ButtonLabel::event(QEvent *event)
             event->ignore();
             return false;
         }
+
     }
     return QAbstractButton::event(event);
 }

@@ -5,7 +5,9 @@
 #include "button_label.h"
 #include "check_command.h"
 #include "messages.h"
+#include "named_context_menu.h"
 #include "rules_window.h"
+#include "spoken.h"
 #include "time_bar.h"
 
 #include <QApplication>
@@ -101,6 +103,34 @@ GameWindow::GameWindow(std::unique_ptr<kodrevina::WordSource> words, std::unique
     computerWordBox_->installEventFilter(this);
     connect(windowShortcut(this, "shortcutPravila", {QKeySequence(Qt::Key_F1)}), &QShortcut::activated, this,
             &GameWindow::showRules);
+    addSpokenKeys();
+    nameContextMenu(
+        answerBox_, QStringLiteral("Meni za vašu reč"), [this] { return answerBox_->createStandardContextMenu(); },
+        announcer_);
+    // A letter the answer cannot take is said as refused, where a reader echoes every key.
+    answerBox_->installEventFilter(this);
+    connect(answerBox_, &QLineEdit::inputRejected, this, [this] {
+        if (!lastTyped_.isNull())
+            announcer_->announce(spoken::refused(*game_, lastTyped_));
+    });
+}
+
+void GameWindow::spacePressed()
+{
+    // Space is Start and Stop, but presses Nova or Izlaz where the player moved the focus.
+    if (QWidget *focused = focusWidget(); focused == newGameButton_ || focused == quitButton_)
+        static_cast<QAbstractButton *>(focused)->click();
+    else
+        onStartStop();
+}
+
+void GameWindow::addSpokenKeys()
+{
+    // Keys for a player who listens: F3 says the letters there are to type, F4 the time left.
+    connect(windowShortcut(this, "shortcutSlova", {QKeySequence(Qt::Key_F3)}), &QShortcut::activated, this,
+            [this] { announcer_->announce(spoken::row(*game_)); });
+    connect(windowShortcut(this, "shortcutVreme", {QKeySequence(Qt::Key_F4)}), &QShortcut::activated, this,
+            [this] { announcer_->announce(spoken::timeLeft(*game_)); });
 }
 
 void GameWindow::startUp()
@@ -176,8 +206,10 @@ void GameWindow::onAnswerEdited(const QString &text)
 void GameWindow::showBestWords()
 {
     // The game closes the round before the list can show a word of it.
-    if (!game_->closeRound())
+    if (!game_->closeRound()) {
+        announcer_->announce(QStringLiteral("Najduže reči posle kraja runde."));
         return;
+    }
     const std::vector<kodrevina::BestWord> best = *game_->bestWords();
     if (!bestWordsWindow_)
         bestWordsWindow_ = new BestWordsWindow(this);
@@ -214,6 +246,10 @@ bool GameWindow::eventFilter(QObject *watched, QEvent *event)
         showBestWords();
         return true;
     }
+    if (watched == answerBox_ && event->type() == QEvent::KeyPress) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        lastTyped_ = typed.size() == 1 && typed.at(0).isPrint() ? typed.at(0) : QChar();
+    }
     if (watched == windowHandle()) {
         if (event->type() == QEvent::FocusOut)
             keyStrokes_.forget();
@@ -229,12 +265,12 @@ bool GameWindow::actOnKey(const QKeyEvent &key)
     const bool press = key.type() == QEvent::KeyPress;
     switch (key.key()) {
     case Qt::Key_Space: {
-        // Start/Stop on the stroke's release, without Shift, Ctrl or Alt.
+        // Space acts on the stroke's release, without Shift, Ctrl or Alt.
         constexpr Qt::KeyboardModifiers held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
         if (press)
             keyStrokes_.press(key);
         else if (keyStrokes_.release(key) && !(key.modifiers() & held))
-            onStartStop();
+            spacePressed();
         return false;
     }
     case Qt::Key_Return:
@@ -251,22 +287,28 @@ bool GameWindow::actOnKey(const QKeyEvent &key)
 
 void GameWindow::gameChanged(Change changes)
 {
-    if (has(changes, Change::phase))
+    if (has(changes, Change::phase)) {
         showPhase();
+        // A reader does not hear Qt rename the button: Start turning into Stop is said here.
+        if (game_->phase() == Phase::revealing)
+            announcer_->announce(QStringLiteral("Stop"));
+    }
     if (has(changes, Change::shownLetters))
         showLetters();
     if (has(changes, Change::answer))
         answerBox_->setText(QString::fromStdString(game_->answer()));
     if (has(changes, Change::computerWord))
         computerWordBox_->setText(QString::fromStdString(game_->shownComputerWord()));
-    if (has(changes, Change::points)) {
+    if (has(changes, Change::points))
         pointsLabel_->setText(QString::number(game_->points()));
-        pointsLabel_->setAccessibleName(pointsName(game_->points()));
-    }
     if (has(changes, Change::message))
         showMessage();
-    if (has(changes, Change::bar))
+    if (has(changes, Change::bar)) {
         showBar();
+        const int left = Game::answerTicks - game_->clockTicks();
+        if (game_->phase() == Phase::answering && spoken::toldUnasked(left))
+            announcer_->announce(spoken::timeLeft(*game_));
+    }
     if (has(changes, Change::newGame)) {
         // A new game ends the view of the last one (no verdict can come while it shows).
         if (bestWordsWindow_)
@@ -276,6 +318,26 @@ void GameWindow::gameChanged(Change changes)
     // Focus last: a control takes it only once enabled.
     if (has(changes, Change::phase) && game_->phase() == Phase::answering)
         answerBox_->setFocus();
+    keepFocus();
+    // After the focus, which a reader says first: a letter just fixed is heard at once (the
+    // twelfth too, over the answer box's name); the flicker says nothing.
+    if (const int fixed = game_->revealed(); fixed > lettersTold_)
+        announcer_->announce(spoken::letter(game_->letters()[static_cast<std::size_t>(fixed - 1)]));
+    lettersTold_ = game_->revealed();
+}
+
+void GameWindow::keepFocus()
+{
+    // Never nothing: a control the player can act on, Nova once the round is over.
+    const QWidget *focused = focusWidget();
+    if (focused && focused->isEnabled() && focused->isVisible())
+        return;
+    if (startStopButton_->isEnabled())
+        startStopButton_->setFocus();
+    else if (answerBox_->isEnabled())
+        answerBox_->setFocus();
+    else
+        newGameButton_->setFocus();
 }
 
 void GameWindow::showPhase()
@@ -325,10 +387,17 @@ void GameWindow::showMessage()
         return;
     }
     messageTimer_.start();
-    // Heard once, with what the player wants to know next.
-    announcer_->announce(QStringLiteral("%1 %2. %3 %4.")
-                             .arg(infoText(message), pointsName(game_->points()), computerWordCaption_->text(),
-                                  QString::fromStdString(game_->shownComputerWord())));
+    // Heard once, short, with what the player wants to know next; the computer's word as
+    // it is written where the words know it.
+    QString word;
+    try {
+        word = QString::fromStdString(words_->spelling(game_->computerWord()));
+    } catch (const kodrevina::WordSourceError &) {
+        // Said as shown, then.
+    }
+    if (word.isEmpty())
+        word = QString::fromStdString(game_->shownComputerWord());
+    announcer_->announce(spoken::verdict(message, game_->points(), word));
 }
 
 void GameWindow::showBar()

@@ -50,6 +50,7 @@ protected:
 private:
     void onNewGame();
     void onStartStop();
+    void spacePressed();
     void onAnswerEdited(const QString &text);
     // Space and Enter as the window sees them before the control with the focus; true when
     // the event goes no further.
@@ -65,6 +66,8 @@ private:
     void showLetters();
     void showMessage();
     void showBar();
+    void keepFocus();
+    void addSpokenKeys();
 
     std::unique_ptr<kodrevina::WordSource> words_;
     std::unique_ptr<kodrevina::RandomSource> random_;
@@ -81,6 +84,9 @@ private:
     QTimer messageTimer_;
 
     Announcer *announcer_ = nullptr;
+    // The slots whose letter has been said; the character last typed in the answer box.
+    int lettersTold_ = 0;
+    QChar lastTyped_;
     BestWordsWindow *bestWordsWindow_ = nullptr;
     RulesWindow *rulesWindow_ = nullptr;
 

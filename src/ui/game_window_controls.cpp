@@ -103,8 +103,6 @@ QString GameWindowControls::title(const QString &round)
     return QStringLiteral("Kodrevina - ") + (round.isEmpty() ? QStringLiteral("Demo") : round);
 }
 
-QString GameWindowControls::pointsName(int points) { return QStringLiteral("Poeni: %1").arg(points); }
-
 void GameWindowControls::setupUi(QWidget *window)
 {
     window->setWindowTitle(title());
@@ -139,23 +137,26 @@ void GameWindowControls::setupUi(QWidget *window)
     }
 
     answerBox_ = textBox(window, "txtInput", answerRect);
-    answerBox_->setAccessibleName(QStringLiteral("Vasa rec"));
+    answerBox_->setAccessibleName(QStringLiteral("Vaša reč"));
 
     computerWordCaption_ = label(window, "Label1", computerWordCaptionRect, QStringLiteral("Racunar je sastavio rec:"),
                    gameFont(11.25, true));
     fitFont(computerWordCaption_, {computerWordCaption_->text()});
     computerWordBox_ = textBox(window, "txtNajduza", computerWordRect);
-    computerWordBox_->setAccessibleName(QStringLiteral("Rec racunara"));
+    computerWordBox_->setAccessibleName(QStringLiteral("Reč računara"));
 
     startStopButton_ = buttonLabel(window, "lblStartStop", startStopRect, QStringLiteral("Start"),
                                {QStringLiteral("Start"), QStringLiteral("Stop")});
-    // The one button that takes the focus: the window's first, and where a new game puts it.
+    // The window's first focus, and where a new game puts it.
     startStopButton_->setFocusPolicy(Qt::StrongFocus);
     messageLabel_ = label(window, "lblInfo", messageRect, QString(), gameFont(11.25, true));
     fitFont(messageLabel_, {infoText(kodrevina::Message::timeUp), infoText(kodrevina::Message::noSuchWord),
                       infoText(kodrevina::Message::accepted)});
     newGameButton_ = buttonLabel(window, "lblNova", newGameRect, QStringLiteral("Nova"));
     quitButton_ = buttonLabel(window, "lblIzlaz", quitRect, QStringLiteral("Izlaz"));
+    // Reached by Tab too, and Nova is where the focus goes once the round is over.
+    newGameButton_->setFocusPolicy(Qt::StrongFocus);
+    quitButton_->setFocusPolicy(Qt::StrongFocus);
 
     auto *pointsPanel = place(new QWidget(window), "picBack1", pointsPanelRect);
     fillBackground(pointsPanel, windowBack);
@@ -163,7 +164,8 @@ void GameWindowControls::setupUi(QWidget *window)
     fitFont(pointsCaption, {pointsCaption->text()});
     pointsLabel_ = label(pointsPanel, "lblPoeni", pointsRect, QStringLiteral("0"), gameFont(11.25, true),
                      Qt::AlignHCenter | Qt::AlignTop);
-    pointsLabel_->setAccessibleName(pointsName(0));
+    // Read as its number after its caption, once: the caption names it.
+    pointsCaption->setBuddy(pointsLabel_);
     // The most and the fewest points: twelve letters at once, two letters at the last second.
     fitFont(pointsLabel_, {QString::number(10 * kodrevina::slotCount), QString::number(10 * 2 - kodrevina::Game::answerTicks)});
 

@@ -23,11 +23,10 @@ struct GameWindowControls {
     void setupUi(QWidget *window);
 
     // What assistive technology calls a slot ("Slovo 3", "Slovo 3: K" once its letter is
-    // fixed) and the points label ("Poeni: 90").
+    // fixed).
     static QString slotName(int slot, char letter);
     // The window's title: of an ordinary game, or naming the round of the day.
     static QString title(const QString &round = {});
-    static QString pointsName(int points);
     // The info line's text for a message of the game.
     static QString infoText(kodrevina::Message message);
 

@@ -1,6 +1,8 @@
 #include "rules_window.h"
 
+#include "announcer.h"
 #include "companion_window.h"
+#include "named_context_menu.h"
 #include "widget_style.h"
 
 #include <QLabel>
@@ -36,8 +38,11 @@ QString rulesText()
         "Tasteri\n"
         "Razmak: Start i Stop\n"
         "Enter: ocena reci\n"
+        "Tab: do polja za rec, Nova i Izlaz; Razmak pritiska Nova ili Izlaz kad je na njima\n"
         "F1: ova pravila\n"
         "F2: najduze reci od ovih slova (Tab vodi do dugmeta Kopiraj rezultat, Alt+K kopira rezultat igre dana)\n"
+        "F3: izgovara slova koja mozete da otkucate (dok kucate, samo slobodna)\n"
+        "F4: izgovara koliko je sekundi ostalo\n"
         "Ctrl+N: nova igra\n"
         "Ctrl+Q: izlaz\n"
         "Escape: zatvara ovaj prozor");
@@ -65,6 +70,9 @@ RulesWindow::RulesWindow(QWidget *gameWindow)
     fillBackground(text, controlBack);
     fillBackground(text->viewport(), controlBack);
     heading->setBuddy(text);
+    nameContextMenu(
+        text, QStringLiteral("Meni pravila"), [text] { return text->createStandardContextMenu(); },
+        new Announcer(this));
     text_ = text;
 
     auto *layout = new QVBoxLayout(this);

@@ -2,7 +2,6 @@
 
 #include "game.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
 
 namespace {
@@ -56,11 +55,4 @@ TimeBar::TimeBar(QWidget *parent) : QFrame(parent)
     }();
 }
 
-void TimeBar::setTicks(int ticks)
-{
-    if (ticks == ticks_)
-        return;
-    ticks_ = ticks;
-    QAccessibleValueChangeEvent event(this, ticks);
-    QAccessible::updateAccessibility(&event);
-}
+void TimeBar::setTicks(int ticks) { ticks_ = ticks; }
