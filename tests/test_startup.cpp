@@ -191,6 +191,20 @@ private slots:
     }
 
     // Without a press, the words drawn leave the slots hidden until Start.
+    // A reader says the title as the window appears: the round of the day is named before
+    // its words are in.
+    void roundOfTheDayNamedBeforeTheWords()
+    {
+        auto held = std::make_unique<HeldWords>(false);
+        HeldWords *words = held.get();
+        GameWindow form(std::move(held), std::make_unique<testing::ScriptedRandom>());
+        form.playRoundOfTheDay(kodrevina::RoundDate{2026, 12, 24});
+        form.startUpWhen(words->in.future());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Kodrevina - 24.12.2026"));
+    }
+
     void noPressNoReveal()
     {
         WaitingWindow w;

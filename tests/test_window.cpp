@@ -356,35 +356,44 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<int>("acts");
+        QTest::addColumn<bool>("stamped"); // false: no server time, as Qt hands keys on to a screen reader
         const struct {
             const char *name;
             Qt::Key key;
         } keys[] = {{"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return}};
         for (const auto &[name, key] : keys) {
-            QTest::addRow("%s: a tap", name) << int(key) << QStringList{"P0", "R80"} << 1;
-            QTest::addRow("%s: held, Qt marks every repeat", name) << int(key) << held(0, 1500, Repeats::marked) << 1;
+            QTest::addRow("%s: a tap", name) << int(key) << QStringList{"P0", "R80"} << 1 << true;
+            QTest::addRow("%s: held, Qt marks every repeat", name) << int(key) << held(0, 1500, Repeats::marked) << 1 << true;
             QTest::addRow("%s: held, read late, no repeat marked", name)
-                << int(key) << held(0, 1500, Repeats::unmarked) << 1;
-            QTest::addRow("%s: held, some repeats marked", name) << int(key) << held(0, 1500, Repeats::someMarked) << 1;
+                << int(key) << held(0, 1500, Repeats::unmarked) << 1 << true;
+            QTest::addRow("%s: held, some repeats marked", name) << int(key) << held(0, 1500, Repeats::someMarked) << 1 << true;
             QTest::addRow("%s: held, each press stamped late by a busy server", name)
-                << int(key) << held(0, 1500, Repeats::pressLate) << 1;
+                << int(key) << held(0, 1500, Repeats::pressLate) << 1 << true;
             QTest::addRow("%s: held, repeated by presses alone", name)
-                << int(key) << held(0, 1500, Repeats::pressesOnly) << 1;
+                << int(key) << held(0, 1500, Repeats::pressesOnly) << 1 << true;
             QTest::addRow("%s: held twice", name)
-                << int(key) << held(0, 1500, Repeats::unmarked) + held(1700, 2500, Repeats::unmarked) << 2;
+                << int(key) << held(0, 1500, Repeats::unmarked) + held(1700, 2500, Repeats::unmarked) << 2 << true;
             // The key up for 30 ms: as quick as a finger taps twice.
-            QTest::addRow("%s: a quick double tap", name) << int(key) << QStringList{"P0", "R60", "P90", "R150"} << 2;
+            QTest::addRow("%s: a quick double tap", name) << int(key) << QStringList{"P0", "R60", "P90", "R150"} << 2 << true;
+        }
+        // Without the server's time a key's events are told apart by when they are handled:
+        // taps a person makes act each, a hold read late acts once.
+        for (const auto &[name, key] : keys) {
+            QTest::addRow("%s: taps, no timestamps", name) << int(key) << QStringList{"P0", "R80", "wait", "P0", "R80"} << 2 << false;
+            QTest::addRow("%s: held, read late, no timestamps", name)
+                << int(key) << held(0, 1500, Repeats::unmarked) << 1 << false;
         }
         // Enter acts on its press: one whose release went to another window does not make
         // the next press a repeat.
         QTest::newRow("Enter: released in another window, then tapped")
-            << int(Qt::Key_Return) << QStringList{"P0", "away", "P400", "R450"} << 2;
+            << int(Qt::Key_Return) << QStringList{"P0", "away", "P400", "R450"} << 2 << true;
     }
     void heldKeys()
     {
         QFETCH(int, key);
         QFETCH(QStringList, events);
         QFETCH(int, acts);
+        QFETCH(bool, stamped);
         Window w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QWindow *window = w.form->windowHandle();
@@ -407,11 +416,16 @@ private slots:
                 Platform::handleWindowActivated<Platform::AsynchronousDelivery>(window);
                 continue;
             }
+            if (event == QLatin1String("wait")) {
+                Platform::flushWindowSystemEvents();
+                QTest::qWait(150);
+                continue;
+            }
             const QChar kind = event.front();
             const ulong at = pressed + event.mid(1).toULong();
             testing::keyClock() = at;
             Platform::handleKeyEvent<Platform::AsynchronousDelivery>(
-                window, at, kind.toUpper() == QLatin1Char('P') ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                window, stamped ? at : 0, kind.toUpper() == QLatin1Char('P') ? QEvent::KeyPress : QEvent::KeyRelease, key,
                 Qt::NoModifier, QString(QLatin1Char(QTest::keyToAscii(Qt::Key(key)))), kind.isLower());
         }
         Platform::flushWindowSystemEvents();

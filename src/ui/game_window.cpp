@@ -133,16 +133,21 @@ void GameWindow::addSpokenKeys()
             [this] { announcer_->announce(spoken::timeLeft(*game_)); });
 }
 
+void GameWindow::playRoundOfTheDay(const kodrevina::RoundDate &date)
+{
+    roundOfTheDay_ = date;
+    // Named from the start: a reader says the title as the window appears, before the words are in.
+    setWindowTitle(title(QString::fromStdString(kodrevina::roundName(date))));
+}
+
 void GameWindow::startUp()
 {
     try {
         // The round of the day when one was asked for, else an ordinary game.
-        if (roundOfTheDay_) {
+        if (roundOfTheDay_)
             kodrevina::drawRoundOfTheDay(*game_, *roundOfTheDay_);
-            setWindowTitle(title(QString::fromStdString(kodrevina::roundName(*roundOfTheDay_))));
-        } else {
+        else
             game_->newGame();
-        }
     } catch (const kodrevina::WordSourceError &error) {
         reportFailure(error);
         close();

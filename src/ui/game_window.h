@@ -36,7 +36,7 @@ public:
 
     // Makes the first game the round of the date (called before startUp); Nova then draws
     // ordinary games again.
-    void playRoundOfTheDay(const kodrevina::RoundDate &date) { roundOfTheDay_ = date; }
+    void playRoundOfTheDay(const kodrevina::RoundDate &date);
     const std::optional<kodrevina::RoundDate> &roundOfTheDay() const { return roundOfTheDay_; }
 
     // Tells the player why the dictionary cannot serve: a message box and the same text on

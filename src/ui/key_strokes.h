@@ -16,7 +16,7 @@ class QKeyEvent;
 // for twice that and more; a script that taps keys must leave them up as long.
 class KeyStrokes {
 public:
-    // Milliseconds, by the events' timestamps.
+    // Milliseconds, by the events' timestamps (or, lacking them, by when they are handled).
     static constexpr quint32 repeatGap = 20;
 
     // Whether this press begins a stroke of its key; false when it repeats a held key.
