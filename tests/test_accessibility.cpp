@@ -415,6 +415,33 @@ private slots:
         QCOMPARE(w.find<QLabel>("lblInfo")->text(), QString());
     }
 
+    // A refused answer is said with why, where the words know it, after the computer's word.
+    void refusalsSaidWhy_data()
+    {
+        using Kind = kodrevina::WordNote::Kind;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("said");
+        const QString verdict = QStringLiteral("Reč ne postoji, računar NEZABORAVNIK.");
+        QTest::newRow("nothing known") << int(Kind::NoKnowledge) << "" << verdict;
+        QTest::newRow("unknown") << int(Kind::Unknown) << "" << verdict + " Rečnik ne zna reč ZABORA.";
+        QTest::newRow("a form") << int(Kind::FormOf) << "ZABORAV" << verdict + " ZABORA je oblik reči ZABORAV.";
+        QTest::newRow("a name") << int(Kind::Name) << "" << verdict + " ZABORA je ime.";
+    }
+    void refusalsSaidWhy()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, base);
+        QFETCH(QString, said);
+        Window w;
+        w.words->notes["ZABORA"] = kodrevina::WordNote{kodrevina::WordNote::Kind(kind), base.toStdString()};
+        w.revealAll();
+        w.keys(QStringLiteral("zabora"));
+        ScreenReader reader;
+        w.key(Qt::Key_Return);
+        QCOMPARE(ScreenReader::names(QAccessible::ObjectShow, notice), QStringList{said});
+    }
+
     // Where the words know how the computer's word is written, it is said so; the box still
     // shows it without diacritics.
     void computerWordAsSpelled()

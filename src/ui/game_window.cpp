@@ -402,7 +402,12 @@ void GameWindow::showMessage()
     }
     if (word.isEmpty())
         word = QString::fromStdString(game_->shownComputerWord());
-    announcer_->announce(spoken::verdict(message, game_->points(), word));
+    QString said = spoken::verdict(message, game_->points(), word);
+    // Why the answer was refused comes last: the computer's word is the more wanted.
+    if (const auto &refusal = game_->refusal())
+        if (const QString why = spoken::refusal(refusal->word, refusal->note); !why.isEmpty())
+            said += QLatin1Char(' ') + why;
+    announcer_->announce(said);
 }
 
 void GameWindow::showBar()

@@ -58,6 +58,19 @@ QString verdict(kodrevina::Message message, int points, const QString &computerW
     return {};
 }
 
+QString refusal(const std::string &word, const kodrevina::WordNote &note)
+{
+    const QString typed = QString::fromStdString(word);
+    using Kind = kodrevina::WordNote::Kind;
+    switch (note.kind) {
+    case Kind::NoKnowledge: break;
+    case Kind::Unknown: return QStringLiteral("Rečnik ne zna reč %1.").arg(typed);
+    case Kind::FormOf: return QStringLiteral("%1 je oblik reči %2.").arg(typed, QString::fromStdString(note.base));
+    case Kind::Name: return QStringLiteral("%1 je ime.").arg(typed);
+    }
+    return {};
+}
+
 QString row(const kodrevina::Game &game)
 {
     std::array<int, 26> free = freeLetters(game);

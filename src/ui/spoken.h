@@ -18,6 +18,10 @@ QString points(int count);
 QString letter(char letter);
 // The verdict or the time-out, with the computer's word as it is to be said.
 QString verdict(kodrevina::Message message, int points, const QString &computerWord);
+
+// Why the words refused the answer, said after the verdict: "KNJIGE je oblik reči KNJIGA.";
+// empty where the words know nothing of it.
+QString refusal(const std::string &word, const kodrevina::WordNote &note);
 // The letters there are to type, in slot order, a space apart ("N E Z A B O R A V N I K"):
 // those fixed so far, and of those, while the round takes answers, the ones the answer
 // leaves free.
