@@ -196,12 +196,14 @@ dictionary::LengthWords readTable(sqlite::Connection &db, const std::string &pat
                 .withOther(std::string(rows.text(0).substr(0, 2 * schema::lastLength)));
         if (type == sqlite::Type::null)
             continue;
+        // Each call into SQLite counts, a row at a time: the text is asked for once.
+        const std::string_view text = rows.text(0);
         const bool drawn = !shape.marked || rows.integer(1) != 0;
         const bool shown = !shape.spelt || rows.type(shownColumn) != sqlite::Type::null;
-        if (!drawn && type == sqlite::Type::text && rows.text(0).size() == static_cast<std::size_t>(length)
-            && schema::isDrawableText(rows.text(0)))
+        if (!drawn && !*unmarked && type == sqlite::Type::text && text.size() == static_cast<std::size_t>(length)
+            && schema::isDrawableText(text))
             *unmarked = true;
-        builder.add(rows.text(0), type == sqlite::Type::text, drawn, shown);
+        builder.add(text, type == sqlite::Type::text, drawn, shown);
     }
     return std::move(builder).finish();
 }
