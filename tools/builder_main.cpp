@@ -27,6 +27,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -371,111 +372,114 @@ int main(int argc, char *argv[])
 
 namespace {
 
-int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QByteArray &input, const OtherLists &lists,
-                    const QByteArray &output, bool force)
+// The word list, read from input, with words for every table the game draws from. Says on
+// err what was left out of it; nullopt when it cannot be read or used, once said why
+// (naming the dictionary not written as shownOutput).
+std::optional<wordlist::WordList> readWordList(QTextStream &err, const QString &program, const QByteArray &input,
+                                               const QString &shownOutput)
 {
-    const QByteArray &drawInput = lists.draw;
-    const QString shownInput = wordlist::escaped(QFile::decodeName(input));
-    const QString shownOutput = wordlist::escaped(QFile::decodeName(output));
-    auto notWritten = [&](const QString &reason) {
-        err << program << ": recnik " << shownOutput << " nije upisan: " << wordlist::escaped(reason) << '\n';
-        return 1;
-    };
-
-    // Checked before the lists are read, which may take a while.
-    if (const auto problem = outputProblem(input, lists, output, force))
-        return notWritten(*problem);
-
     wordlist::WordList list;
     if (const auto error = wordlist::readFile(input, &list)) {
         err << program << ": " << wordlist::escaped(*error) << '\n';
-        return 1;
+        return std::nullopt;
     }
     for (const QString &message : wordlist::leftOutMessages(list, QFile::decodeName(input)))
         err << message << '\n';
+    const QString shownInput = wordlist::escaped(QFile::decodeName(input));
     if (list.wordCount() == 0) {
         err << program << ": " << shownInput << " nema nijednu rec od " << DictionaryWriter::minLength << " do "
             << DictionaryWriter::maxLength << " slova; " << shownOutput << " nije upisan\n";
-        return 1;
+        return std::nullopt;
     }
     // The game would refuse the file; better said now, by the game's own words.
-    const DictionaryWriter::Counts counts = DictionaryWriter::counts(list.tables);
-    if (const QString empty = emptyDrawTables(counts); !empty.isEmpty()) {
+    if (const QString empty = emptyDrawTables(DictionaryWriter::counts(list.tables)); !empty.isEmpty()) {
         err << program << ": " << shownInput << " nema nijednu rec od " << empty << " slova, " << refusal(empty) << "; "
             << shownOutput << " nije upisan\n";
-        return 1;
+        return std::nullopt;
     }
+    return list;
+}
 
-    // The draw list: words of the list, each table the game draws from given some.
-    std::optional<wordlist::WordList> drawList;
-    DictionaryWriter::Counts drawable = counts;
-    if (!drawInput.isEmpty()) {
-        drawList.emplace();
-        if (const auto error = wordlist::readFile(drawInput, &*drawList, wordlist::Lengths::game, wordlist::LineNumbers::kept)) {
-            err << program << ": " << wordlist::escaped(*error) << '\n';
-            return 1;
-        }
-        for (const QString &message : wordlist::leftOutMessages(*drawList, QFile::decodeName(drawInput)))
-            err << message << '\n';
-        const QString shownDraw = wordlist::escaped(QFile::decodeName(drawInput));
-        if (const auto missing = wordlist::firstMissing(*drawList, list.tables)) {
-            err << shownDraw << ':' << missing->line << ": rec za izvlacenje \"" << missing->word << "\" nije u spisku reci "
-                << shownInput << "; " << shownOutput << " nije upisan\n";
-            return 1;
-        }
-        drawable = DictionaryWriter::counts(drawList->tables);
-        if (const QString empty = emptyDrawTables(drawable); !empty.isEmpty()) {
-            err << program << ": spisak za izvlacenje " << shownDraw << " nema nijednu rec od " << empty << " slova, "
-                << refusal(empty) << "; " << shownOutput << " nije upisan\n";
-            return 1;
-        }
+// What a list beside the word list is read against, and how the messages name the files.
+struct Reading {
+    QTextStream &err;
+    const QString &program;
+    const wordlist::WordList &list; // the word list, read
+    const QString &shownInput;      // its name as the messages show it
+    const QString &shownOutput;     // the dictionary's
+};
+
+// The draw list: words of the list, each table the game draws from given some. Says on err
+// what was left out of it; nullopt when it cannot be read or used, once said why.
+std::optional<wordlist::WordList> readDrawList(const Reading &reading, const QByteArray &drawInput)
+{
+    QTextStream &err = reading.err;
+    wordlist::WordList drawList;
+    if (const auto error = wordlist::readFile(drawInput, &drawList, wordlist::Lengths::game, wordlist::LineNumbers::kept)) {
+        err << reading.program << ": " << wordlist::escaped(*error) << '\n';
+        return std::nullopt;
     }
-
-    // The words that may be shown: words of the list, the words to draw among them.
-    std::optional<wordlist::ShownList> shown;
-    if (!lists.shown.isEmpty()) {
-        shown.emplace();
-        if (const auto error = wordlist::readShown(lists.shown, &*shown)) {
-            err << program << ": " << wordlist::escaped(*error) << '\n';
-            return 1;
-        }
-        for (const QString &message : wordlist::leftOutMessages(shown->list, QFile::decodeName(lists.shown)))
-            err << message << '\n';
-        const QString shownList = wordlist::escaped(QFile::decodeName(lists.shown));
-        if (const auto missing = wordlist::firstMissing(shown->list, list.tables, DictionaryWriter::minLength)) {
-            err << shownList << ':' << missing->line << ": rec za prikaz \"" << missing->word << "\" nije u spisku reci "
-                << shownInput << "; " << shownOutput << " nije upisan\n";
-            return 1;
-        }
-        if (drawList) {
-            if (const auto missing = wordlist::firstMissing(*drawList, shown->list.tables)) {
-                err << wordlist::escaped(QFile::decodeName(drawInput)) << ':' << missing->line << ": rec za izvlacenje \"" << missing->word
-                    << "\" nije u spisku za prikaz " << shownList << "; " << shownOutput << " nije upisan\n";
-                return 1;
-            }
-        }
+    for (const QString &message : wordlist::leftOutMessages(drawList, QFile::decodeName(drawInput)))
+        err << message << '\n';
+    const QString shownDraw = wordlist::escaped(QFile::decodeName(drawInput));
+    if (const auto missing = wordlist::firstMissing(drawList, reading.list.tables)) {
+        err << shownDraw << ':' << missing->line << ": rec za izvlacenje \"" << missing->word << "\" nije u spisku reci "
+            << reading.shownInput << "; " << reading.shownOutput << " nije upisan\n";
+        return std::nullopt;
     }
-
-    std::optional<wordlist::FormsList> forms;
-    if (!lists.forms.isEmpty()) {
-        forms.emplace();
-        if (const auto error = wordlist::readForms(lists.forms, list.tables, &*forms)) {
-            err << program << ": " << wordlist::escaped(*error) << '\n';
-            return 1;
-        }
-        for (const QString &message : forms->leftOut)
-            err << message << '\n';
+    if (const QString empty = emptyDrawTables(DictionaryWriter::counts(drawList.tables)); !empty.isEmpty()) {
+        err << reading.program << ": spisak za izvlacenje " << shownDraw << " nema nijednu rec od " << empty << " slova, "
+            << refusal(empty) << "; " << reading.shownOutput << " nije upisan\n";
+        return std::nullopt;
     }
-    err.flush();
+    return drawList;
+}
 
-    // A signal now removes the temporary file instead of leaving it beside the output.
-    DictionaryWriter::removeTemporaryOnSignals();
-    std::optional<kodrevina::WriteError> warning;
-    const DictionaryWriter::Knowledge knowledge{shown ? &shown->spellings : nullptr, forms ? &forms->forms : nullptr};
-    if (const auto error = DictionaryWriter::writeTables(output, list.tables, drawList ? &drawList->tables : nullptr, &warning,
-                                                         knowledge))
-        return notWritten(kodrevina::writeMessage(*error));
-    out << wordlist::summary(list, counts, drawable, drawList ? &*drawList : nullptr);
+// The words that may be shown: words of the list, the words to draw (drawList, if any, read
+// from drawInput) among them. Says on err what was left out; nullopt when the list cannot be
+// read or used, once said why.
+std::optional<wordlist::ShownList> readShownList(const Reading &reading, const QByteArray &shownInput,
+                                                 const wordlist::WordList *drawList, const QByteArray &drawInput)
+{
+    QTextStream &err = reading.err;
+    wordlist::ShownList shown;
+    if (const auto error = wordlist::readShown(shownInput, &shown)) {
+        err << reading.program << ": " << wordlist::escaped(*error) << '\n';
+        return std::nullopt;
+    }
+    for (const QString &message : wordlist::leftOutMessages(shown.list, QFile::decodeName(shownInput)))
+        err << message << '\n';
+    const QString shownList = wordlist::escaped(QFile::decodeName(shownInput));
+    if (const auto missing = wordlist::firstMissing(shown.list, reading.list.tables, DictionaryWriter::minLength)) {
+        err << shownList << ':' << missing->line << ": rec za prikaz \"" << missing->word << "\" nije u spisku reci "
+            << reading.shownInput << "; " << reading.shownOutput << " nije upisan\n";
+        return std::nullopt;
+    }
+    if (const auto missing = drawList ? wordlist::firstMissing(*drawList, shown.list.tables) : std::nullopt) {
+        err << wordlist::escaped(QFile::decodeName(drawInput)) << ':' << missing->line << ": rec za izvlacenje \"" << missing->word
+            << "\" nije u spisku za prikaz " << shownList << "; " << reading.shownOutput << " nije upisan\n";
+        return std::nullopt;
+    }
+    return shown;
+}
+
+// The forms, checked against the words of the list. Says on err what was left out; nullopt
+// when the list cannot be read, once said why.
+std::optional<wordlist::FormsList> readFormsList(const Reading &reading, const QByteArray &formsInput)
+{
+    wordlist::FormsList forms;
+    if (const auto error = wordlist::readForms(formsInput, reading.list.tables, &forms)) {
+        reading.err << reading.program << ": " << wordlist::escaped(*error) << '\n';
+        return std::nullopt;
+    }
+    for (const QString &message : forms.leftOut)
+        reading.err << message << '\n';
+    return forms;
+}
+
+// What was read of the lists beside the word list, after the word list's own summary.
+void printOtherSummaries(QTextStream &out, const wordlist::ShownList *shown, const wordlist::FormsList *forms)
+{
     if (shown)
         out << "Spisak za prikaz: procitano redova: " << shown->list.lines << " (praznih ili komentara: " << shown->list.ignored
             << "), reci za prikaz: " << shown->spellings.size() << ".\n";
@@ -488,6 +492,58 @@ int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, 
             << "  Preskoceni jer su i sami reci: " << forms->words << ", jer se svode na raniji oblik: " << forms->repeated << '\n'
             << "  Izostavljeni redovi: " << leftOut << '\n';
     }
+}
+
+int writeDictionary(QTextStream &out, QTextStream &err, const QString &program, const QByteArray &input, const OtherLists &lists,
+                    const QByteArray &output, bool force)
+{
+    const QString shownInput = wordlist::escaped(QFile::decodeName(input));
+    const QString shownOutput = wordlist::escaped(QFile::decodeName(output));
+    auto notWritten = [&](const QString &reason) {
+        err << program << ": recnik " << shownOutput << " nije upisan: " << wordlist::escaped(reason) << '\n';
+        return 1;
+    };
+
+    // Checked before the lists are read, which may take a while.
+    if (const auto problem = outputProblem(input, lists, output, force))
+        return notWritten(*problem);
+
+    const std::optional<wordlist::WordList> words = readWordList(err, program, input, shownOutput);
+    if (!words)
+        return 1;
+    const wordlist::WordList &list = *words;
+    const DictionaryWriter::Counts counts = DictionaryWriter::counts(list.tables);
+    const Reading reading{err, program, list, shownInput, shownOutput};
+    std::optional<wordlist::WordList> drawList;
+    if (!lists.draw.isEmpty()) {
+        drawList = readDrawList(reading, lists.draw);
+        if (!drawList)
+            return 1;
+    }
+    std::optional<wordlist::ShownList> shown;
+    if (!lists.shown.isEmpty()) {
+        shown = readShownList(reading, lists.shown, drawList ? &*drawList : nullptr, lists.draw);
+        if (!shown)
+            return 1;
+    }
+    std::optional<wordlist::FormsList> forms;
+    if (!lists.forms.isEmpty()) {
+        forms = readFormsList(reading, lists.forms);
+        if (!forms)
+            return 1;
+    }
+    err.flush();
+
+    // A signal now removes the temporary file instead of leaving it beside the output.
+    DictionaryWriter::removeTemporaryOnSignals();
+    std::optional<kodrevina::WriteError> warning;
+    const DictionaryWriter::Knowledge knowledge{shown ? &shown->spellings : nullptr, forms ? &forms->forms : nullptr};
+    if (const auto error = DictionaryWriter::writeTables(output, list.tables, drawList ? &drawList->tables : nullptr, &warning,
+                                                         knowledge))
+        return notWritten(kodrevina::writeMessage(*error));
+    const DictionaryWriter::Counts drawable = drawList ? DictionaryWriter::counts(drawList->tables) : counts;
+    out << wordlist::summary(list, counts, drawable, drawList ? &*drawList : nullptr);
+    printOtherSummaries(out, shown ? &*shown : nullptr, forms ? &*forms : nullptr);
     out << "Recnik je upisan u " << shownOutput << ".\n";
     if (warning) {
         err << program << ": " << wordlist::escaped(kodrevina::writeMessage(*warning)) << '\n';

@@ -166,6 +166,56 @@ void run(sqlite::Connection &db, const std::string &sql)
     }
 }
 
+// The table of the words of n letters, its rows in byte order: whether each may be drawn
+// (from n = firstDrawLength on) and, with knowledge.shown, its spelling.
+void writeLengthTable(sqlite::Connection &db, int n, const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable,
+                      const DictionaryWriter::Knowledge &knowledge)
+{
+    const std::string spelling = knowledge.shown ? ", " + std::string(schema::spellingColumn) + " TEXT" : std::string();
+    const std::string table = schema::quotedTable(n);
+    const bool drawn = n >= DictionaryWriter::firstDrawLength;
+    run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL"
+                + (drawn ? ", " + std::string(schema::drawColumn) + " INTEGER NOT NULL" : std::string()) + spelling + ')');
+    const int columns = 1 + int(drawn) + int(knowledge.shown != nullptr);
+    std::string values = "?";
+    for (int column = 2; column <= columns; ++column)
+        values += ", ?";
+    sqlite::Statement insert = db.prepare("INSERT INTO " + table + " VALUES (" + values + ')');
+    const std::string_view drawList = drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view();
+    const auto mayDraw = dictionary::upperCasedRecords(drawList, std::size_t(n));
+    for (std::string_view word : dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n))) {
+        insert.bind(1, word);
+        if (drawn)
+            insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, upperCased(word))));
+        if (knowledge.shown) {
+            // A reset keeps the bindings: NULL is bound anew each time.
+            if (const auto found = knowledge.shown->find(word); found != knowledge.shown->end())
+                insert.bind(columns, found->second);
+            else
+                insert.bindNull(columns);
+        }
+        insert.step();
+        insert.reset();
+    }
+}
+
+// The table of the forms, each with the word it is a form of (NULL for a name).
+void writeFormsTable(sqlite::Connection &db, const DictionaryWriter::Forms &forms)
+{
+    // Without a row id the primary key is the table itself: no second copy of the forms.
+    run(db, "CREATE TABLE " + std::string(schema::formsTable) + " (Oblik TEXT PRIMARY KEY, Osnova TEXT) WITHOUT ROWID");
+    sqlite::Statement insert = db.prepare("INSERT INTO " + std::string(schema::formsTable) + " VALUES (?, ?)");
+    for (const auto &[form, base] : forms) {
+        insert.bind(1, form);
+        if (base.empty())
+            insert.bindNull(2);
+        else
+            insert.bind(2, base);
+        insert.step();
+        insert.reset();
+    }
+}
+
 // The tables, their rows in byte order, and no index: the game reads each table whole.
 void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables, const DictionaryWriter::Tables *drawable,
                   const DictionaryWriter::Knowledge &knowledge)
@@ -174,48 +224,10 @@ void fillDatabase(sqlite::Connection &db, const DictionaryWriter::Tables &tables
     for (const char *pragma : {"PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF", "PRAGMA locking_mode = EXCLUSIVE"})
         run(db, pragma);
     run(db, "BEGIN");
-    const std::string spelling = knowledge.shown ? ", " + std::string(schema::spellingColumn) + " TEXT" : std::string();
-    for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n) {
-        const std::string table = schema::quotedTable(n);
-        const bool drawn = n >= DictionaryWriter::firstDrawLength;
-        run(db, "CREATE TABLE " + table + " (Reci TEXT NOT NULL"
-                    + (drawn ? ", " + std::string(schema::drawColumn) + " INTEGER NOT NULL" : std::string()) + spelling + ')');
-        const int columns = 1 + int(drawn) + int(knowledge.shown != nullptr);
-        std::string values = "?";
-        for (int column = 2; column <= columns; ++column)
-            values += ", ?";
-        sqlite::Statement insert = db.prepare("INSERT INTO " + table + " VALUES (" + values + ')');
-        const std::string_view drawList = drawable ? std::string_view((*drawable)[std::size_t(n)]) : std::string_view();
-        const auto mayDraw = dictionary::upperCasedRecords(drawList, std::size_t(n));
-        for (std::string_view word : dictionary::recordsOf(tables[std::size_t(n)], std::size_t(n))) {
-            insert.bind(1, word);
-            if (drawn)
-                insert.bind(2, std::int64_t(!drawable || std::ranges::binary_search(mayDraw, upperCased(word))));
-            if (knowledge.shown) {
-                // A reset keeps the bindings: NULL is bound anew each time.
-                if (const auto found = knowledge.shown->find(word); found != knowledge.shown->end())
-                    insert.bind(columns, found->second);
-                else
-                    insert.bindNull(columns);
-            }
-            insert.step();
-            insert.reset();
-        }
-    }
-    if (knowledge.forms) {
-        // Without a row id the primary key is the table itself: no second copy of the forms.
-        run(db, "CREATE TABLE " + std::string(schema::formsTable) + " (Oblik TEXT PRIMARY KEY, Osnova TEXT) WITHOUT ROWID");
-        sqlite::Statement insert = db.prepare("INSERT INTO " + std::string(schema::formsTable) + " VALUES (?, ?)");
-        for (const auto &[form, base] : *knowledge.forms) {
-            insert.bind(1, form);
-            if (base.empty())
-                insert.bindNull(2);
-            else
-                insert.bind(2, base);
-            insert.step();
-            insert.reset();
-        }
-    }
+    for (int n = DictionaryWriter::minLength; n <= DictionaryWriter::maxLength; ++n)
+        writeLengthTable(db, n, tables, drawable, knowledge);
+    if (knowledge.forms)
+        writeFormsTable(db, *knowledge.forms);
     run(db, "COMMIT");
     // Rows come in key order, which leaves the pages of a table without a row id an eighth
     // empty; built anew, the forms take 12 % fewer pages.
@@ -235,6 +247,52 @@ std::optional<WriteError> drawWordMissing(const DictionaryWriter::Tables &tables
         }
     }
     return std::nullopt;
+}
+
+// Makes the temporary file from pattern in temporaryPath and locks it; its descriptor in
+// *fd, or why not, naming shownFolder. Locked from the start: another run's
+// removeLeftovers() may take it in the moment between, and then it is made anew.
+std::optional<WriteError> makeTemporary(const QByteArray &pattern, const QString &shownFolder, int *fd)
+{
+    using Reason = WriteError::Reason;
+    for (int attempt = 1;; ++attempt) {
+        const auto held = holdSignals();
+        std::memcpy(temporaryPath, pattern.constData(), std::size_t(pattern.size()) + 1);
+        *fd = ::mkostemp(temporaryPath, O_CLOEXEC);
+        if (*fd < 0)
+            return WriteError{Reason::folderUnwritable, shownFolder, errno};
+        if (::flock(*fd, LOCK_EX | LOCK_NB) == 0 && names(AT_FDCWD, temporaryPath, *fd))
+            return std::nullopt;
+        const int error = errno;
+        ::close(*fd);
+        *fd = -1;
+        if (attempt == 10)
+            return WriteError{Reason::folderUnwritable, shownFolder, error == 0 ? EAGAIN : error};
+    }
+}
+
+// SQLite has closed the file open as fd; it gets the owner and group (as far as allowed) and
+// then the mode of the file old it replaces (0644 for a new one, old null): a change of owner
+// clears the set-user-ID bits. Then it is flushed through fd. Whether all went well, errno
+// saying why not.
+bool finishTemporary(int fd, const struct stat *old)
+{
+    if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0 && errno == EPERM
+        && ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+        // Failing both, the file keeps the owner and group it was made with.
+    }
+    return ::fchmod(fd, old ? old->st_mode & 07777 : 0644) == 0 && ::fsync(fd) == 0;
+}
+
+// Flushes the folder at path, so that a rename in it lasts; nullopt, or the error that kept it.
+std::optional<int> folderFlushError(const QByteArray &path)
+{
+    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = folder >= 0 && ::fsync(folder) == 0;
+    const int flushError = errno;
+    if (folder >= 0)
+        ::close(folder);
+    return flushed ? std::nullopt : std::optional<int>(flushError);
 }
 
 } // namespace
@@ -266,24 +324,9 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, 
     const bool replacing = ::lstat(targetPath.constData(), &old) == 0 && S_ISREG(old.st_mode);
 
     // A hidden name beside the target, made unique by mkostemp; targetProblem() saw that it fits.
-    const QByteArray pattern = temporaryPattern(targetPath);
     int fd = -1;
-    // Locked from the start: another run's removeLeftovers() may take it in the moment
-    // between, and then it is made anew.
-    for (int attempt = 1; fd < 0; ++attempt) {
-        const auto held = holdSignals();
-        std::memcpy(temporaryPath, pattern.constData(), std::size_t(pattern.size()) + 1);
-        fd = ::mkostemp(temporaryPath, O_CLOEXEC);
-        if (fd < 0)
-            return WriteError{Reason::folderUnwritable, shownFolder, errno};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !names(AT_FDCWD, temporaryPath, fd)) {
-            const int error = errno;
-            ::close(fd);
-            fd = -1;
-            if (attempt == 10)
-                return WriteError{Reason::folderUnwritable, shownFolder, error == 0 ? EAGAIN : error};
-        }
-    }
+    if (auto unmade = makeTemporary(temporaryPattern(targetPath), shownFolder, &fd))
+        return unmade;
     {
         const auto held = holdSignals();
         temporaryArmed = 1;
@@ -301,27 +344,18 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, 
     // with every such name, would drop SQLite's locks on it.
     removeLeftovers(folderPath, targetPath.mid(folderPath.size() + 1));
 
-    std::optional<WriteError> error;
     try {
         sqlite::Connection db = sqlite::Connection::create(temporaryPath);
         fillDatabase(db, tables, drawable, knowledge);
     } catch (const sqlite::Error &failure) {
-        error = WriteError{Reason::notWritten, shownTarget, failure.systemError(), failure.what()};
-        error->sqliteCode = failure.code();
-    } catch (const std::bad_alloc &) {
-        error = WriteError{Reason::notWritten, shownTarget, ENOMEM};
-    }
-    // SQLite has closed the file; it gets the owner and group (as far as allowed) and then
-    // the mode of the file it replaces (0644 for a new one): a change of owner clears the
-    // set-user-ID bits. Then it is flushed through the descriptor held.
-    if (!error && replacing && ::fchown(fd, old.st_uid, old.st_gid) != 0 && errno == EPERM
-        && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-        // Failing both, the file keeps the owner and group it was made with.
-    }
-    if (!error && (::fchmod(fd, replacing ? old.st_mode & 07777 : 0644) != 0 || ::fsync(fd) != 0))
-        error = WriteError{Reason::notWritten, shownTarget, errno};
-    if (error)
+        WriteError error{Reason::notWritten, shownTarget, failure.systemError(), failure.what()};
+        error.sqliteCode = failure.code();
         return error;
+    } catch (const std::bad_alloc &) {
+        return WriteError{Reason::notWritten, shownTarget, ENOMEM};
+    }
+    if (!finishTemporary(fd, replacing ? &old : nullptr))
+        return WriteError{Reason::notWritten, shownTarget, errno};
 
     // Again just before: another program may have opened the old file meanwhile.
     if (auto unsettled = settleSideFiles(path))
@@ -332,13 +366,8 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, 
             return WriteError{Reason::notReplaced, shownTarget, errno};
         temporaryArmed = 0;
     }
-    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool flushed = folder >= 0 && ::fsync(folder) == 0;
-    const int flushError = errno;
-    if (folder >= 0)
-        ::close(folder);
-    if (!flushed && warning)
-        *warning = WriteError{Reason::folderNotFlushed, shownTarget, flushError};
+    if (const auto flushError = folderFlushError(folderPath); flushError && warning)
+        *warning = WriteError{Reason::folderNotFlushed, shownTarget, *flushError};
     return std::nullopt;
 }
 

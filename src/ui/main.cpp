@@ -132,27 +132,21 @@ int main(int argc, char *argv[])
         parser.isSet(options.dictionary) ? bytesOf(options.dictionary, parser.value(options.dictionary), argc, argv)
                                          : QByteArray();
 
-    if (parser.isSet(options.best)) {
+    // A command answered on the terminal from the dictionary; the help text follows a wrong
+    // argument.
+    const auto answered = [&](auto command, const QCommandLineOption &option) {
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const int status = kodrevina::printBestWords(
-            parser.value(options.best),
-            [&] { return kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary); }, out, err);
+        const int status = command(
+            parser.value(option), [&] { return kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary); }, out, err);
         if (status == 2)
             std::fprintf(stderr, "\n%s", qPrintable(parser.helpText()));
         return status;
-    }
-
-    if (parser.isSet(options.check)) {
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        const int status = kodrevina::printCheck(
-            parser.value(options.check),
-            [&] { return kodrevina::openDictionary(kodrevina::programFolder(), chosenDictionary); }, out, err);
-        if (status == 2)
-            std::fprintf(stderr, "\n%s", qPrintable(parser.helpText()));
-        return status;
-    }
+    };
+    if (parser.isSet(options.best))
+        return answered(kodrevina::printBestWords, options.best);
+    if (parser.isSet(options.check))
+        return answered(kodrevina::printCheck, options.check);
 
     // Ties the window to its desktop entry, for the icon and the name the desktop shows.
     QGuiApplication::setDesktopFileName(QStringLiteral(KODREVINA_APP_ID));
