@@ -249,8 +249,8 @@ std::optional<WriteError> drawWordMissing(const DictionaryWriter::Tables &tables
     return std::nullopt;
 }
 
-// Makes the temporary file from pattern in temporaryPath and locks it; its descriptor in
-// *fd, or why not, naming shownFolder. Locked from the start: another run's
+// Makes the temporary file from pattern in temporaryPath, locks it and arms its removal by a
+// signal; its descriptor in *fd, or why not, naming shownFolder. Locked from the start: another run's
 // removeLeftovers() may take it in the moment between, and then it is made anew.
 std::optional<WriteError> makeTemporary(const QByteArray &pattern, const QString &shownFolder, int *fd)
 {
@@ -261,8 +261,11 @@ std::optional<WriteError> makeTemporary(const QByteArray &pattern, const QString
         *fd = ::mkostemp(temporaryPath, O_CLOEXEC);
         if (*fd < 0)
             return WriteError{Reason::folderUnwritable, shownFolder, errno};
-        if (::flock(*fd, LOCK_EX | LOCK_NB) == 0 && names(AT_FDCWD, temporaryPath, *fd))
+        if (::flock(*fd, LOCK_EX | LOCK_NB) == 0 && names(AT_FDCWD, temporaryPath, *fd)) {
+            // Armed while the signals are held: one let through after this removes the file.
+            temporaryArmed = 1;
             return std::nullopt;
+        }
         const int error = errno;
         ::close(*fd);
         *fd = -1;
@@ -327,10 +330,6 @@ std::optional<WriteError> DictionaryWriter::writeTables(const QByteArray &path, 
     int fd = -1;
     if (auto unmade = makeTemporary(temporaryPattern(targetPath), shownFolder, &fd))
         return unmade;
-    {
-        const auto held = holdSignals();
-        temporaryArmed = 1;
-    }
     // Removes the temporary file unless it has been renamed over the target.
     const auto cleanUp = qScopeGuard([fd] {
         const auto held = holdSignals();
